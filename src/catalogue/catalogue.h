@@ -1,0 +1,93 @@
+// The ordered, three-level catalogue of found names: groups (one per list
+// file, or the one scan group ""), each with sources (files), each with names.
+// Every level keeps the order of first insertion.
+#ifndef SWATCHER_CATALOGUE_CATALOGUE_H_
+#define SWATCHER_CATALOGUE_CATALOGUE_H_
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// An ordered list of owned texts. Stored texts never move, so views of them
+// stay valid while the list grows.
+class TStringList {
+ public:
+  // Attaches a copy of |text| behind the last one; returns the stored copy.
+  const std::string& append(std::string_view text);
+  std::size_t count() const { return texts_.size(); }
+  // The text at |k|, counted from 0; |k| must be below count().
+  const std::string& at(std::size_t k) const { return texts_[k]; }
+  void clear() { texts_.clear(); }
+
+ private:
+  std::deque<std::string> texts_;
+};
+
+// Turns a key into the form in which keys are compared: unchanged, or with
+// ASCII letters folded when keys ignore case.
+std::string catalogueKey(std::string_view key, bool foldCase);
+
+// The sources of one group, each with its unique names.
+class TIncludesList {
+ public:
+  explicit TIncludesList(bool foldKeys) : foldKeys_(foldKeys) {}
+
+  // Adds |name| to the source |sourceKey|, creating the source behind the
+  // last one when no source has an equal key. A name already present in that
+  // source (exact comparison) is not added again.
+  void addName(std::string_view sourceKey, std::string_view name);
+
+  std::size_t count() const { return sources_.size(); }
+  const std::string& sourceKey(std::size_t s) const { return sources_[s].key; }
+  std::size_t nameCount(std::size_t s) const { return sources_[s].names.count(); }
+  const std::string& nameAt(std::size_t s, std::size_t k) const { return sources_[s].names.at(k); }
+  std::size_t totalNames() const { return totalNames_; }
+  void clear();
+
+ private:
+  struct Source {
+    std::string key;
+    TStringList names;
+    std::unordered_set<std::string_view> index;
+  };
+  bool foldKeys_;
+  std::size_t totalNames_ = 0;
+  std::deque<Source> sources_;
+  std::unordered_map<std::string, std::size_t> byKey_;
+};
+
+// The whole catalogue. Lookups by index are constant time; counts for a
+// missing group or source are 0.
+class TIncludesListList {
+ public:
+  // |foldKeys|: group and source keys compare ignoring ASCII letter case.
+  explicit TIncludesListList(bool foldKeys);
+
+  void addName(std::string_view groupKey, std::string_view sourceKey, std::string_view name);
+
+  std::size_t groupCount() const { return groups_.size(); }
+  const std::string& groupKey(std::size_t g) const { return groups_[g].key; }
+  std::size_t sourceCount(std::size_t g) const;
+  const std::string& sourceKey(std::size_t g, std::size_t s) const;
+  std::size_t nameCount(std::size_t g, std::size_t s) const;
+  const std::string& nameAt(std::size_t g, std::size_t s, std::size_t k) const;
+  std::size_t groupNameCount(std::size_t g) const;
+  std::size_t totalNameCount() const { return totalNames_; }
+  void clear();
+
+ private:
+  struct Group {
+    std::string key;
+    TIncludesList sources;
+  };
+  bool foldKeys_;
+  std::size_t totalNames_ = 0;
+  std::deque<Group> groups_;
+  std::unordered_map<std::string, std::size_t> byKey_;
+};
+
+#endif  // SWATCHER_CATALOGUE_CATALOGUE_H_

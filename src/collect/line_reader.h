@@ -1,0 +1,37 @@
+// Line-by-line reading of text files. A line ends at "\n"; a "\r" right
+// before it belongs to the line end, so CR LF files read like LF files.
+#ifndef SWATCHER_COLLECT_LINE_READER_H_
+#define SWATCHER_COLLECT_LINE_READER_H_
+
+#include <cstddef>
+#include <istream>
+#include <string>
+
+// Longest line the declaration scanner reads at once.
+constexpr std::size_t kSourceLineLimit = 253;
+// Longest line read at once from list, template and configuration files.
+constexpr std::size_t kTextLineLimit = 254;
+
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : buffer_(in.rdbuf()) {}
+
+  // Reads up to |limit| characters of the next line. A longer line is cut and
+  // its rest is the next line; when exactly |limit| characters stand before a
+  // line end, that line end is read as an empty line of its own. A read that
+  // meets the end of the file with no character gives an empty line.
+  void readCutLine(std::string& line, std::size_t limit);
+
+  // Reads the next whole line, however long. Returns false at the end of the
+  // input when nothing was left to read.
+  bool readWholeLine(std::string& line);
+
+  // True once a read has met the end of the input.
+  bool atEnd() const { return atEnd_; }
+
+ private:
+  std::streambuf* buffer_;
+  bool atEnd_ = false;
+};
+
+#endif  // SWATCHER_COLLECT_LINE_READER_H_

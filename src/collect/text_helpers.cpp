@@ -1,0 +1,98 @@
+#include "collect/text_helpers.h"
+
+#include <vector>
+
+#include "platform/platform.h"
+
+bool isWordChar(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+namespace {
+
+bool isSkipped(unsigned char c) { return (c >= 1 && c <= 32) || c >= 128; }
+
+}  // namespace
+
+bool nextToken(std::string_view& line, std::string* token, std::size_t maxLength) {
+  std::size_t pos = 0;
+  // A NUL byte is skipped like the control characters; it never ends a line.
+  while (pos < line.size() && (isSkipped(static_cast<unsigned char>(line[pos])) || line[pos] == 0))
+    ++pos;
+  std::size_t start = pos;
+  if (pos < line.size()) {
+    if (isWordChar(static_cast<unsigned char>(line[pos]))) {
+      std::size_t limit = token && maxLength > 0 ? maxLength - 1 : std::string_view::npos;
+      while (pos < line.size() && pos - start < limit &&
+             isWordChar(static_cast<unsigned char>(line[pos])))
+        ++pos;
+    } else {
+      ++pos;
+    }
+  }
+  if (token) token->assign(line.substr(start, pos - start));
+  line.remove_prefix(pos);
+  return pos > start;
+}
+
+std::string_view trimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::string toUpperAscii(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+std::string toLowerAscii(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return result;
+}
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && toUpperAscii(a) == toUpperAscii(b);
+}
+
+std::string shortenForDisplay(std::string_view path, std::size_t maximum) {
+  if (path.size() <= maximum) return std::string(path);
+  platform::PathParts parts = platform::splitPath(path);
+  std::size_t total = path.size() + 2;
+  while (total + 1 > maximum && !parts.directory.empty()) {
+    parts.directory.pop_back();
+    --total;
+  }
+  parts.directory += "..";
+  return platform::mergePath(parts.drive, parts.directory, parts.name, parts.extension);
+}
+
+bool isStarName(std::string_view path) { return platform::splitPath(path).name == "*"; }
+
+bool fileExists(std::string_view path) {
+  std::vector<platform::DirEntry> entries;
+  return platform::findFiles(path, platform::SearchFilter::OrdinaryFiles, entries);
+}
+
+std::string replaceExtension(std::string_view path, std::string_view extension) {
+  platform::PathParts parts = platform::splitPath(path);
+  return platform::mergePath(parts.drive, parts.directory, parts.name, extension);
+}
+
+std::string fileNameOf(std::string_view path) {
+  platform::PathParts parts = platform::splitPath(path);
+  return parts.name + parts.extension;
+}
+
+bool namesSameFile(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  std::string absoluteA(a), absoluteB(b);
+  if (platform::makeAbsolute(absoluteA) && platform::makeAbsolute(absoluteB) &&
+      absoluteA == absoluteB)
+    return true;
+  return platform::sameExistingFile(a, b);
+}

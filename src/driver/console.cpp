@@ -1,0 +1,58 @@
+#include "driver/console.h"
+
+#include <iostream>
+
+#include "platform/platform.h"
+
+Console::Console(std::ostream& out, std::istream& in, bool flushEveryWrite,
+                 const PageKeyboard* keyboard)
+    : out_(out), in_(in), flushEveryWrite_(flushEveryWrite), keyboard_(keyboard) {}
+
+Console& Console::standard() {
+  static const bool terminal = platform::stdoutIsTerminal();
+  static const PageKeyboard keyboard{platform::consoleBottomRow, platform::waitForKey};
+  static Console console(std::cout, std::cin, terminal,
+                         terminal && platform::openKeyboard() ? &keyboard : nullptr);
+  return console;
+}
+
+void Console::write(std::string_view text) {
+  out_ << text;
+  if (flushEveryWrite_) out_.flush();
+}
+
+void Console::endLine() {
+  out_ << '\n';
+  out_.flush();
+}
+
+void Console::pauseAfterLine(bool counting) {
+  if (!counting || !keyboard_) return;
+  ++pageLines_;
+  if (pageLines_ < keyboard_->bottomRow()) return;
+  out_ << kPagePrompt;
+  out_.flush();
+  keyboard_->waitForKey();
+  out_ << kPromptBlanking;
+  out_.flush();
+  pageLines_ = 1;
+}
+
+char Console::readAnswer() {
+  out_.flush();
+  for (;;) {
+    int c = in_.get();
+    if (c == std::char_traits<char>::eof()) return 'n';
+    switch (c) {
+      case 'y': case 'Y': return 'y';
+      case 'n': case 'N': return 'n';
+      case 'a': case 'A': return 'a';
+      default: break;  // white space and every other character are dropped
+    }
+  }
+}
+
+char Console::askOverwrite() {
+  write("    Overwrite (y)es/(n)o/(a)ll ? ");
+  return readAnswer();
+}

@@ -1,0 +1,60 @@
+// The console of a run: text output with the flushing rules, the page prompt
+// and the answers to overwrite questions.
+#ifndef SWATCHER_DRIVER_CONSOLE_H_
+#define SWATCHER_DRIVER_CONSOLE_H_
+
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string_view>
+
+// How the page prompt reaches the keyboard. Without a keyboard (no terminal)
+// the prompt is never shown.
+struct PageKeyboard {
+  std::function<int()> bottomRow;  // console's bottom row, counted from 1
+  std::function<void()> waitForKey;
+};
+
+// The page prompt and the text that blanks it again afterwards.
+constexpr std::string_view kPagePrompt = ">>> Press a key ";
+constexpr std::string_view kPromptBlanking = "\r                \r";
+
+class Console {
+ public:
+  // |flushEveryWrite|: flush after every write, not only at line ends (for
+  // an interactive terminal). |keyboard| may be null: no page prompts.
+  Console(std::ostream& out, std::istream& in, bool flushEveryWrite,
+          const PageKeyboard* keyboard);
+
+  // The process-wide console on standard output and input.
+  static Console& standard();
+
+  void write(std::string_view text);
+  // A line feed followed by a flush.
+  void endLine();
+  void line(std::string_view text) {
+    write(text);
+    endLine();
+  }
+
+  // Counts a line just written (when |counting|) and, once a screenful has
+  // gone by, waits for a key behind the page prompt.
+  void pauseAfterLine(bool counting);
+
+  // Reads characters, white space skipped, until one of y/Y, n/N, a/A comes,
+  // and returns it in lower case. The end of the input answers 'n'.
+  char readAnswer();
+
+  // Writes the overwrite question "    Overwrite (y)es/(n)o/(a)ll ? " and
+  // returns the answer.
+  char askOverwrite();
+
+ private:
+  std::ostream& out_;
+  std::istream& in_;
+  bool flushEveryWrite_;
+  const PageKeyboard* keyboard_;
+  int pageLines_ = 1;
+};
+
+#endif  // SWATCHER_DRIVER_CONSOLE_H_

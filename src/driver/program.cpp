@@ -1,0 +1,100 @@
+#include "driver/program.h"
+
+#include <iostream>
+
+#include "catalogue/catalogue.h"
+#include "collect/declaration_scanner.h"
+#include "collect/file_walker.h"
+#include "collect/list_files.h"
+#include "collect/text_helpers.h"
+#include "driver/run_settings.h"
+#include "driver/summary.h"
+#include "driver/usage.h"
+#include "platform/platform.h"
+#include "scene/output_pairs.h"
+
+namespace {
+
+// The first path of the command line that the system could not take.
+const std::string* tooLongPath(const RunSettings& settings) {
+  const std::size_t limit = platform::maxPathLength();
+  for (const std::string* path : {&settings.inputPattern, &settings.outputPath,
+                                  &settings.templatePath, &settings.listPath}) {
+    if (path->size() > limit) return path;
+  }
+  for (const std::string& pattern : settings.morePatterns)
+    if (pattern.size() > limit) return &pattern;
+  return nullptr;
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& words, Console& console) {
+  RunSettings settings;
+  bool nameAllowed = true;
+  parseSettings(settings, words, nameAllowed);
+
+  if (settings.showVersion) {
+    console.line(kVersionLine);
+    return 0;
+  }
+  if (const std::string* path = tooLongPath(settings)) {
+    console.line(">>> The path \"" + *path + "\" is too long!");
+    console.endLine();
+    return 0;
+  }
+  if (!nameAllowed) {
+    printNameRefusal(settings.outputPath, console);
+    return 0;
+  }
+  if (!settings.outputPath.empty() && !settings.templatePath.empty() &&
+      namesSameFile(settings.outputPath, settings.templatePath)) {
+    console.endLine();
+    console.line("The output file and template file have the same name!");
+    console.endLine();
+    return 0;
+  }
+  if (settings.showHelp || (settings.inputPattern.empty() && settings.listPath.empty())) {
+    printUsage(console);
+    return 0;
+  }
+
+  TIncludesListList catalogue(platform::namesIgnoreCase());
+  CountedDirectories counted;
+  if (!settings.inputPattern.empty()) {
+    FileVisitor scan = [&console](std::string& path, TIncludesListList& names,
+                                  RunSettings& run, bool& found) {
+      scanDeclarations(path, names, run, found, console);
+    };
+    walkFiles(settings.inputPattern, catalogue, scan, settings, counted);
+    for (const std::string& pattern : settings.morePatterns)
+      walkFiles(pattern, catalogue, scan, settings, counted);
+    console.endLine();
+    settings.filesFound = static_cast<std::uint32_t>(catalogue.sourceCount(0));
+    if (!settings.outputPath.empty()) {
+      writeScenes(settings, catalogue, console);
+      console.endLine();
+    }
+    if (!settings.listPath.empty()) {
+      writeListFiles(settings, catalogue, console);
+      console.endLine();
+    }
+  } else {
+    FileVisitor read = [&console](std::string& path, TIncludesListList& names, RunSettings& run,
+                                  bool& found) { readListFile(path, names, run, found, console); };
+    walkFiles(settings.listPath, catalogue, read, settings, counted);
+    settings.filesFound = static_cast<std::uint32_t>(catalogue.groupCount());
+    if (!settings.outputPath.empty()) writeScenes(settings, catalogue, console);
+  }
+  settings.namesFound = static_cast<std::uint32_t>(catalogue.totalNameCount());
+  printSummary(settings, console);
+  return 1;
+}
+
+int runProgram(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  std::vector<std::string> words;
+  words.push_back(platform::programPath(argc > 0 ? argv[0] : nullptr));
+  for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
+  return runProgram(words, Console::standard());
+}

@@ -1,0 +1,18 @@
+// The course of one run: settings, collecting, writing, summary.
+#ifndef SWATCHER_DRIVER_PROGRAM_H_
+#define SWATCHER_DRIVER_PROGRAM_H_
+
+#include <string>
+#include <vector>
+
+#include "driver/console.h"
+
+// Runs the program on |words| (words[0] is the program's own full path).
+// Returns the exit status: 1 after a completed run, 0 after a refusal, the
+// usage screen or the version line.
+int runProgram(const std::vector<std::string>& words, Console& console);
+
+// The entry point: the process's arguments on the standard console.
+int runProgram(int argc, char** argv);
+
+#endif  // SWATCHER_DRIVER_PROGRAM_H_

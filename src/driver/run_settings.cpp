@@ -1,0 +1,181 @@
+#include "driver/run_settings.h"
+
+#include <fstream>
+
+#include "collect/line_reader.h"
+#include "collect/text_helpers.h"
+#include "platform/platform.h"
+
+namespace {
+
+bool isPrefix(char c) { return c == '-' || c == '+' || c == '/'; }
+
+// A width, height or sample count: 1 to 65535, else the setting stays.
+void setDimension(std::string_view text, std::uint32_t& field) {
+  std::int64_t number;
+  if (readNumber(text, number) && number >= 1 && number <= kMaxDimension)
+    field = static_cast<std::uint32_t>(number);
+}
+
+// A word starting with "/" is a path, not an option, when its first
+// component names something that exists ("/usr/share/...", "/tmp/x.pov").
+bool isAbsolutePathWord(std::string_view word) {
+  if (word.size() < 2 || word[1] == '/') return true;
+  std::size_t end = word.find('/', 1);
+  return platform::entryExists(word.substr(0, end));
+}
+
+void readConfigFile(RunSettings& settings) {
+  if (!fileExists(settings.configPath)) return;
+  std::ifstream in(settings.configPath, std::ios::binary);
+  if (!in) return;
+  LineReader reader(in);
+  std::string line;
+  while (!reader.atEnd()) {
+    reader.readCutLine(line, kTextLineLimit);
+    applyConfigLine(line, settings);
+  }
+}
+
+}  // namespace
+
+bool readNumber(std::string_view text, std::int64_t& value) {
+  std::size_t pos = 0;
+  while (pos < text.size() && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r'))) ++pos;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+  std::size_t digits = pos;
+  std::int64_t number = 0;
+  constexpr std::int64_t kClamp = 1'000'000'000'000;
+  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+    if (number < kClamp) number = number * 10 + (text[pos] - '0');
+    ++pos;
+  }
+  if (pos == digits) return false;
+  value = negative ? -number : number;
+  return true;
+}
+
+void applyConfigLine(std::string_view line, RunSettings& settings) {
+  std::string key, value;
+  nextToken(line, &key, kConfigTokenLimit + 1);
+  nextToken(line, nullptr, 0);
+  nextToken(line, &value, kConfigTokenLimit + 1);
+  key = toUpperAscii(key);
+  value = toUpperAscii(value);
+  std::int64_t number = 0;
+  bool hasNumber = readNumber(value, number);
+  if (key == "ANTIALIAS") {
+    settings.antialias = value == "YES" || value == "ON" || (hasNumber && number == 1);
+  } else if (key == "WIDTH") {
+    setDimension(value, settings.imageWidth);
+  } else if (key == "HEIGHT") {
+    setDimension(value, settings.imageHeight);
+  }
+}
+
+void applyWord(std::string_view word, RunSettings& settings) {
+  if (word.empty()) return;
+  if (word == "--help") {
+    settings.showHelp = true;
+    return;
+  }
+  char c0 = word[0];
+  bool option = isPrefix(c0) && !(c0 == '/' && isAbsolutePathWord(word));
+  if (option) {
+    char c1 = word.size() > 1 ? word[1] : '\0';
+    std::string_view rest = word.size() > 2 ? word.substr(2) : std::string_view();
+    bool minusOrSlash = c0 == '-' || c0 == '/';
+    if (c1 == '?') {
+      settings.showHelp = true;
+    } else if (c1 >= '1' && c1 <= '4') {
+      settings.layout = static_cast<LayoutMode>(c1 - '0');
+    } else if (minusOrSlash && (c1 == 'm' || c1 == 'M')) {
+      settings.modifiers = std::string(rest.substr(0, kModifierLimit));
+    } else if (minusOrSlash && (c1 == 'r' || c1 == 'R')) {
+      settings.recurse = true;
+    } else if (minusOrSlash && (c1 == 'p' || c1 == 'P')) {
+      settings.pausePerScreen = true;
+    } else if (word == "-a" || word == "-A") {
+      settings.antialias = false;
+    } else if (word == "+a" || word == "+A") {
+      settings.antialias = true;
+    } else if (toUpperAscii(word.substr(1)) == "COLORS") {
+      settings.colorMode = true;
+    } else if (c1 == 'b' || c1 == 'B') {
+      std::int64_t number;
+      if (readNumber(rest, number) && (number == 1 || number == 2))
+        settings.background = static_cast<BackgroundKind>(number);
+    } else if (c1 == 'w' || c1 == 'W') {
+      setDimension(rest, settings.imageWidth);
+    } else if (c1 == 'h' || c1 == 'H') {
+      setDimension(rest, settings.imageHeight);
+    } else if (c1 == 'n' || c1 == 'N') {
+      setDimension(rest, settings.samplesPerImage);
+    } else if (c1 == 'o' || c1 == 'O') {
+      settings.outputPath = std::string(rest);
+    } else if (c1 == 't' || c1 == 'T') {
+      settings.templatePath = std::string(rest);
+    }
+    return;  // an unknown option is ignored
+  }
+  if (c0 == '@') {
+    settings.listPath = std::string(word.substr(1));
+  } else if (settings.inputPattern.empty()) {
+    settings.inputPattern = std::string(word);
+  } else {
+    std::string extension = platform::splitPath(word).extension;
+    if (equalsIgnoreCase(extension, ".pov")) {
+      settings.outputPath = std::string(word);
+    } else if (equalsIgnoreCase(extension, ".lst")) {
+      settings.listPath = std::string(word);
+    } else {
+      settings.morePatterns.emplace_back(word);
+    }
+  }
+}
+
+void parseSettings(RunSettings& settings, const std::vector<std::string>& words,
+                   bool& nameAllowed) {
+  settings = RunSettings();
+  std::string programPath = words.empty() ? std::string() : words[0];
+  platform::PathParts program = platform::splitPath(programPath);
+  settings.configPath = platform::mergePath(program.drive, program.directory, program.name, ".ini");
+  readConfigFile(settings);
+
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (words[i] == "--version") settings.showVersion = true;
+    applyWord(words[i], settings);
+  }
+
+  if (!settings.outputPath.empty()) settings.outputPath = replaceExtension(settings.outputPath, ".pov");
+  if (!settings.listPath.empty()) settings.listPath = replaceExtension(settings.listPath, ".lst");
+  if (!settings.templatePath.empty()) {
+    if (platform::splitPath(settings.templatePath).extension.empty()) settings.templatePath += ".pov";
+    settings.layout = LayoutMode::Template;
+  } else {
+    switch (settings.layout) {
+      case LayoutMode::Single:
+        settings.samplesPerImage = 1;
+        settings.imageHeight = settings.imageWidth;
+        break;
+      case LayoutMode::Grid7x5:
+        settings.samplesPerImage = 35;
+        settings.imageHeight = settings.imageWidth * 3 / 4;
+        break;
+      case LayoutMode::Grid12x9:
+        settings.samplesPerImage = 108;
+        settings.imageHeight = settings.imageWidth * 3 / 4;
+        break;
+      default:
+        settings.samplesPerImage = 12;
+        settings.imageHeight = settings.imageWidth * 3 / 4;
+        break;
+    }
+  }
+
+  nameAllowed = true;
+  if (!settings.outputPath.empty() && !isStarName(settings.outputPath)) {
+    nameAllowed = !namesSameFile(replaceExtension(settings.outputPath, ".ini"), settings.configPath);
+  }
+}

@@ -1,0 +1,81 @@
+#include "driver/summary.h"
+
+#include "collect/text_helpers.h"
+
+namespace {
+
+std::string plural(std::uint32_t count) { return count == 1 ? "" : "s"; }
+
+std::string quoted(std::string_view path) { return "\"" + std::string(path) + "\""; }
+
+std::string counted(std::uint32_t count, std::string_view kind) {
+  return std::to_string(count) + " " + std::string(kind) + plural(count);
+}
+
+}  // namespace
+
+std::string composeSummary(const RunSettings& s) {
+  const std::string kind = s.colorMode ? "color" : "texture";
+  const bool scanned = !s.inputPattern.empty();
+  const bool scene = !s.outputPath.empty();
+  const bool list = !s.listPath.empty();
+  std::string text;
+
+  if (s.namesFound == 0 && (scanned || list)) {
+    const std::string& pattern = scanned ? s.inputPattern : s.listPath;
+    text = "No " + kind + "s found in " + (scanned ? "" : "list ") + "file" +
+           (isStarName(pattern) ? "s" : "") + " " + quoted(pattern);
+  } else if ((scene || (scanned && list)) && s.sceneFilesWritten == 0 && s.listFilesWritten == 0) {
+    text = "Nothing done";
+  } else if (scanned && (scene || list)) {
+    text = "Written ";
+    if (scene) {
+      text += counted(s.namesRendered, kind) + " to ";
+      text += isStarName(s.outputPath) ? counted(s.sceneFilesWritten, "POV file")
+                                       : "POV file " + quoted(s.outputPath);
+      if (list) text += " and ";
+    }
+    if (list) {
+      text += counted(s.namesListed, kind) + " to ";
+      text += isStarName(s.listPath) ? counted(s.listFilesWritten, "list file")
+                                     : "list file " + quoted(s.listPath);
+    }
+  } else if (list && scene) {
+    text = "Written " + counted(s.namesRendered, kind) + " from ";
+    text += isStarName(s.listPath) ? counted(s.filesFound, "list file")
+                                   : "list file " + quoted(s.listPath);
+    text += " to ";
+    text += isStarName(s.outputPath) ? counted(s.sceneFilesWritten, "POV file")
+                                     : "POV file " + quoted(s.outputPath);
+  } else if (scanned || list) {
+    text = "Found " + counted(s.namesFound, kind) + " in " + std::to_string(s.filesFound) +
+           (list ? " list" : "") + " file" + plural(s.filesFound) + " and " +
+           std::to_string(s.directoriesWithHits) + " director" +
+           (s.directoriesWithHits == 1 ? "y" : "ies");
+  }
+  return text + ".";
+}
+
+void printWrapped(std::string_view sentence, Console& console) {
+  console.endLine();
+  console.write(" ");
+  std::size_t pos = 0;
+  while (sentence.size() - pos > kSummaryWidth) {
+    if (pos != 0) console.write(" ");
+    std::string_view window = sentence.substr(pos, kSummaryWidth);
+    std::size_t blank = window.rfind(' ');
+    std::size_t breakAt = blank == std::string_view::npos ? pos + kSummaryWidth : pos + blank;
+    console.line(sentence.substr(pos, breakAt - pos));
+    pos = breakAt;
+    if (pos < sentence.size() && sentence[pos] == ' ') ++pos;
+  }
+  if (pos < sentence.size()) {
+    if (pos != 0) console.write(" ");
+    console.line(sentence.substr(pos));
+  }
+  console.endLine();
+}
+
+void printSummary(const RunSettings& settings, Console& console) {
+  printWrapped(composeSummary(settings), console);
+}

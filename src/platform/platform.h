@@ -1,0 +1,119 @@
+// The services swatcher takes from the operating system. One implementation
+// per system (platform_posix.cpp, platform_windows.cpp); nothing else in the
+// program includes a system header.
+#ifndef SWATCHER_PLATFORM_PLATFORM_H_
+#define SWATCHER_PLATFORM_PLATFORM_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// One entry of a file search.
+struct DirEntry {
+  std::string name;
+  bool isDirectory = false;
+  bool isHidden = false;
+};
+
+// Which entries a file search returns.
+enum class SearchFilter {
+  OrdinaryFiles,           // ordinary files only, no hidden ones
+  FilesAndDirectories,     // directories as well, hidden ones included
+};
+
+// Lists the entries whose names match the name part of |pattern| ("*" and "?"
+// wildcards) in the pattern's directory. Returns false, with |entries| empty,
+// when nothing matches or the directory cannot be read.
+bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEntry>& entries);
+
+// True when |name| matches the wildcard |pattern| under the system's case rule.
+bool matchWildcard(std::string_view pattern, std::string_view name);
+
+// A path taken apart. |drive| is always empty where the system has no drives;
+// |directory| keeps its trailing separator; |extension| keeps its dot.
+struct PathParts {
+  std::string drive;
+  std::string directory;
+  std::string name;
+  std::string extension;
+};
+
+// Splits |path| (leading blanks skipped) into its four parts.
+PathParts splitPath(std::string_view path);
+
+// Joins the four parts, putting a separator behind a non-empty directory and
+// a dot before an extension that lacks one.
+std::string mergePath(std::string_view drive, std::string_view directory, std::string_view name,
+                      std::string_view extension);
+
+// The preferred directory separator.
+char separator();
+
+// Makes |path| absolute in place, resolving "." and ".." as text. Returns
+// false, leaving |path| unchanged, when the result would exceed the system's
+// path limit or the current directory is unknown.
+bool makeAbsolute(std::string& path);
+
+// The longest path the system accepts, in characters.
+std::size_t maxPathLength();
+
+// True when the system compares file names ignoring letter case.
+bool namesIgnoreCase();
+
+// The form in which a path is stored as a catalogue key and listed (the
+// scanner and the list reader apply it).
+std::string storedPathCase(std::string_view path);
+
+// The form in which a path is shown in the "Written ... file" report lines.
+std::string reportedPathCase(std::string_view path);
+
+// True when something (a file, directory, link or other entry) exists at
+// |path|, without following a final symbolic link.
+bool entryExists(std::string_view path);
+
+// True when an ordinary file exists at |path|, hidden or not.
+bool isOrdinaryFile(std::string_view path);
+
+// True when the two paths name one existing file.
+bool sameExistingFile(std::string_view a, std::string_view b);
+
+// True when an existing |path| may be replaced: an ordinary file with write
+// permission. Also false for a read-only file when running as administrator.
+bool isReplaceable(std::string_view path);
+
+// Creates a new, empty, unique file in the directory of |target| and returns
+// its path in |tempPath|. Returns false when the directory is not writable.
+bool createTempBeside(std::string_view target, std::string& tempPath);
+
+// Renames |from| over |to|, replacing |to| atomically. When |to| existed, the
+// new file takes over its permissions.
+bool replaceFile(std::string_view from, std::string_view to);
+
+// Removes the file at |path|.
+bool deleteFile(std::string_view path);
+
+// True when standard output is an interactive terminal.
+bool stdoutIsTerminal();
+
+// Prepares reading single keys from the keyboard. Returns false when there is
+// no keyboard to read from (no terminal); the page prompt is then never shown.
+bool openKeyboard();
+
+// The number of the console's bottom row, counted from 1 (25 when unknown).
+int consoleBottomRow();
+
+// Waits for one key press without echo.
+void waitForKey();
+
+// Today's local date as "%m/%d/%Y".
+std::string localDate();
+
+// The running program's own full path; |argv0| is the fallback.
+std::string programPath(const char* argv0);
+
+}  // namespace platform
+
+#endif  // SWATCHER_PLATFORM_PLATFORM_H_

@@ -1,0 +1,348 @@
+// POSIX implementation of the platform services: "/" separators, no drives,
+// case-sensitive names, dot-files hidden, entries sorted by name.
+#include "platform/platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+#if defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+constexpr int kDefaultBottomRow = 25;
+
+std::string toString(std::string_view text) { return std::string(text); }
+
+bool statPath(std::string_view path, struct stat& info) {
+  return ::stat(toString(path).c_str(), &info) == 0;
+}
+
+bool lstatPath(std::string_view path, struct stat& info) {
+  return ::lstat(toString(path).c_str(), &info) == 0;
+}
+
+bool hasWildcard(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
+bool isHiddenName(std::string_view name) { return !name.empty() && name[0] == '.'; }
+
+// Where a replacement really goes: a symbolic link keeps pointing at the file
+// it names, and that file is the one replaced.
+std::string realTarget(std::string_view path) {
+  struct stat info;
+  if (lstatPath(path, info) && S_ISLNK(info.st_mode)) {
+    char* resolved = ::realpath(toString(path).c_str(), nullptr);
+    if (resolved) {
+      std::string result(resolved);
+      std::free(resolved);
+      return result;
+    }
+  }
+  return toString(path);
+}
+
+}  // namespace
+
+bool matchWildcard(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") pattern = "*";
+  // Greedy match with a single backtrack point, linear for typical patterns.
+  std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEntry>& entries) {
+  entries.clear();
+  std::size_t slash = pattern.rfind('/');
+  std::string directory =
+      slash == std::string_view::npos ? std::string() : toString(pattern.substr(0, slash + 1));
+  std::string_view namePattern =
+      slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
+  if (namePattern.empty()) return false;
+
+  auto consider = [&](const std::string& name) {
+    if (name == "." || name == "..") return;
+    std::string full = directory + name;
+    DirEntry entry;
+    entry.name = name;
+    entry.isHidden = isHiddenName(name);
+    struct stat info;
+    if (filter == SearchFilter::OrdinaryFiles) {
+      if (entry.isHidden || !statPath(full, info) || !S_ISREG(info.st_mode)) return;
+    } else {
+      struct stat linkInfo;
+      if (!lstatPath(full, linkInfo)) return;
+      // A link to a directory is not reported as one, so walks cannot loop.
+      entry.isDirectory = S_ISDIR(linkInfo.st_mode);
+      if (!entry.isDirectory && !(statPath(full, info) && S_ISREG(info.st_mode))) return;
+    }
+    entries.push_back(std::move(entry));
+  };
+
+  if (!hasWildcard(namePattern)) {
+    consider(toString(namePattern));
+    return !entries.empty();
+  }
+
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return false;
+  while (struct dirent* item = ::readdir(dir)) {
+    std::string name(item->d_name);
+    if (matchWildcard(namePattern, name)) consider(name);
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return !entries.empty();
+}
+
+PathParts splitPath(std::string_view path) {
+  while (!path.empty() && path.front() == ' ') path.remove_prefix(1);
+  PathParts parts;
+  std::size_t slash = path.rfind('/');
+  std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  std::string_view last = path.substr(nameStart);
+  if (last == "." || last == "..") {
+    parts.directory = toString(path);
+    return parts;
+  }
+  parts.directory = toString(path.substr(0, nameStart));
+  std::size_t dot = last.rfind('.');
+  if (dot == std::string_view::npos) {
+    parts.name = toString(last);
+  } else {
+    parts.name = toString(last.substr(0, dot));
+    parts.extension = toString(last.substr(dot));
+  }
+  return parts;
+}
+
+std::string mergePath(std::string_view drive, std::string_view directory, std::string_view name,
+                      std::string_view extension) {
+  std::string path;
+  path.reserve(drive.size() + directory.size() + name.size() + extension.size() + 2);
+  path += drive;
+  path += directory;
+  if (!directory.empty() && directory.back() != '/') path += '/';
+  path += name;
+  if (!extension.empty() && extension.front() != '.') path += '.';
+  path += extension;
+  return path;
+}
+
+char separator() { return '/'; }
+
+std::size_t maxPathLength() { return PATH_MAX - 1; }
+
+bool makeAbsolute(std::string& path) {
+  std::string full;
+  if (path.empty() || path.front() != '/') {
+    char* cwd = ::getcwd(nullptr, 0);
+    if (!cwd) return false;
+    full = cwd;
+    std::free(cwd);
+    full += '/';
+  }
+  full += path;
+
+  std::vector<std::string_view> components;
+  std::string_view rest(full);
+  while (!rest.empty()) {
+    std::size_t slash = rest.find('/');
+    std::string_view component = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      if (!components.empty()) components.pop_back();
+      continue;
+    }
+    components.push_back(component);
+  }
+  std::string result;
+  for (std::string_view component : components) {
+    result += '/';
+    result += component;
+  }
+  if (result.empty()) result = "/";
+  if (result.size() > maxPathLength()) return false;
+  path = std::move(result);
+  return true;
+}
+
+bool namesIgnoreCase() { return false; }
+
+std::string storedPathCase(std::string_view path) { return toString(path); }
+
+std::string reportedPathCase(std::string_view path) { return toString(path); }
+
+bool entryExists(std::string_view path) {
+  struct stat info;
+  return lstatPath(path, info);
+}
+
+bool isOrdinaryFile(std::string_view path) {
+  struct stat info;
+  return statPath(path, info) && S_ISREG(info.st_mode);
+}
+
+bool sameExistingFile(std::string_view a, std::string_view b) {
+  struct stat infoA, infoB;
+  return statPath(a, infoA) && statPath(b, infoB) && infoA.st_dev == infoB.st_dev &&
+         infoA.st_ino == infoB.st_ino;
+}
+
+bool isReplaceable(std::string_view path) {
+  struct stat info;
+  if (!statPath(path, info) || !S_ISREG(info.st_mode)) return false;
+  // Root may write anything; a file without any write bit is still kept.
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  return ::access(toString(path).c_str(), W_OK) == 0;
+}
+
+bool createTempBeside(std::string_view target, std::string& tempPath) {
+  std::string real = realTarget(target);
+  std::size_t slash = real.rfind('/');
+  std::string directory = slash == std::string::npos ? std::string() : real.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? real : real.substr(slash + 1);
+  std::string pattern = directory + "." + base + ".swatcher-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  int fd = ::mkstemp(buffer.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  tempPath.assign(buffer.data());
+  return true;
+}
+
+bool replaceFile(std::string_view from, std::string_view to) {
+  std::string real = realTarget(to);
+  struct stat info;
+  mode_t mode;
+  if (statPath(real, info)) {
+    mode = info.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  std::string source = toString(from);
+  ::chmod(source.c_str(), mode);
+  return ::rename(source.c_str(), real.c_str()) == 0;
+}
+
+bool deleteFile(std::string_view path) { return ::unlink(toString(path).c_str()) == 0; }
+
+bool stdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+namespace {
+
+int keyboardFd = -1;
+struct termios savedMode;
+
+// Restores the terminal when a signal ends the program during a key wait.
+void restoreAndRaise(int signal) {
+  ::tcsetattr(keyboardFd, TCSANOW, &savedMode);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+}  // namespace
+
+bool openKeyboard() {
+  if (keyboardFd >= 0) return true;
+  keyboardFd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  return keyboardFd >= 0;
+}
+
+int consoleBottomRow() {
+  struct winsize size;
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) return size.ws_row;
+  return kDefaultBottomRow;
+}
+
+void waitForKey() {
+  if (!openKeyboard()) return;
+  if (::tcgetattr(keyboardFd, &savedMode) != 0) return;
+  struct termios raw = savedMode;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+
+  struct sigaction restore {}, oldInt {}, oldTerm {}, oldQuit {};
+  restore.sa_handler = restoreAndRaise;
+  sigemptyset(&restore.sa_mask);
+  ::sigaction(SIGINT, &restore, &oldInt);
+  ::sigaction(SIGTERM, &restore, &oldTerm);
+  ::sigaction(SIGQUIT, &restore, &oldQuit);
+
+  ::tcsetattr(keyboardFd, TCSANOW, &raw);
+  char key;
+  while (::read(keyboardFd, &key, 1) < 0 && errno == EINTR) {
+  }
+  ::tcsetattr(keyboardFd, TCSANOW, &savedMode);
+
+  ::sigaction(SIGINT, &oldInt, nullptr);
+  ::sigaction(SIGTERM, &oldTerm, nullptr);
+  ::sigaction(SIGQUIT, &oldQuit, nullptr);
+}
+
+std::string localDate() {
+  std::time_t now = std::time(nullptr);
+  struct tm local;
+  char buffer[128];
+  if (!::localtime_r(&now, &local) || std::strftime(buffer, sizeof buffer, "%m/%d/%Y", &local) == 0)
+    return std::string();
+  return buffer;
+}
+
+std::string programPath(const char* argv0) {
+#if defined(__APPLE__)
+  uint32_t size = 0;
+  _NSGetExecutablePath(nullptr, &size);
+  std::vector<char> buffer(size + 1);
+  if (_NSGetExecutablePath(buffer.data(), &size) == 0) {
+    std::string path(buffer.data());
+    if (makeAbsolute(path)) return path;
+  }
+#else
+  std::vector<char> buffer(PATH_MAX + 1);
+  ssize_t length = ::readlink("/proc/self/exe", buffer.data(), PATH_MAX);
+  if (length > 0) return std::string(buffer.data(), static_cast<std::size_t>(length));
+#endif
+  std::string path = argv0 ? argv0 : "swatcher";
+  makeAbsolute(path);
+  return path;
+}
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#include "scene/output_pairs.h"
+
+#include "collect/text_helpers.h"
+#include "platform/platform.h"
+#include "scene/scene_file.h"
+
+bool openOutputPair(TPOVFile& pair, const std::string& scenePath,
+                    const std::string& settingsPath, RunSettings& settings, Console& console) {
+  closeOutputPair(pair);
+  // Hidden files count too: nothing is replaced without asking.
+  if (platform::entryExists(scenePath) && !settings.overwriteAllScenes) {
+    console.endLine();
+    console.line(">>> The output file \"" + scenePath + "\" already exists.");
+    char answer = console.askOverwrite();
+    if (answer == 'n') return false;
+    if (answer == 'a') settings.overwriteAllScenes = true;
+  }
+  if (!pair.sceneFile.open(scenePath)) {
+    console.endLine();
+    console.line(">>> Error creating the outputfile \"" + scenePath + "\"!");
+    return false;
+  }
+  if (platform::entryExists(settingsPath) && !settings.overwriteAllSettings) {
+    console.line(">>> The inifile \"" + settingsPath + "\" already exists.");
+    char answer = console.askOverwrite();
+    if (answer == 'n') {
+      pair.sceneFile.discard();
+      return false;
+    }
+    if (answer == 'a') settings.overwriteAllSettings = true;
+  }
+  if (!pair.settingsFile.open(settingsPath)) {
+    console.endLine();
+    console.line(">>> Error while creating the ini file \"" + settingsPath + "\"!");
+    pair.sceneFile.discard();
+    return false;
+  }
+  pair.scenePath = scenePath;
+  pair.settingsPath = settingsPath;
+  return true;
+}
+
+bool commitOutputPair(TPOVFile& pair, Console& console) {
+  bool sceneWritten = pair.sceneFile.finish();
+  bool settingsWritten = pair.settingsFile.finish();
+  if (sceneWritten && settingsWritten && pair.sceneFile.install() &&
+      pair.settingsFile.install())
+    return true;
+  console.endLine();
+  if (!sceneWritten || settingsWritten)
+    console.line(">>> Error writing the outputfile \"" + pair.scenePath + "\"!");
+  else
+    console.line(">>> Error writing the ini file \"" + pair.settingsPath + "\"!");
+  closeOutputPair(pair);
+  return false;
+}
+
+void closeOutputPair(TPOVFile& pair) {
+  pair.sceneFile.discard();
+  pair.settingsFile.discard();
+}
+
+void printNameRefusal(const std::string& outputPath, Console& console) {
+  console.line("The name \"" + outputPath + "\" is not allowed, because");
+  console.line("it perhaps conflicts with the file \"swatcher.ini\"!");
+  console.endLine();
+}
+
+namespace {
+
+// Writes the pair named after |name| in the output's directory, unless its
+// render settings file would be the configuration file.
+void writeNamedPair(TPOVFile& pair, const std::string& name, std::size_t index,
+                    SelectionScope scope, RunSettings& settings,
+                    const TIncludesListList& catalogue, Console& console) {
+  platform::PathParts output = platform::splitPath(settings.outputPath);
+  std::string scenePath = platform::mergePath(output.drive, output.directory, name, ".pov");
+  std::string settingsPath = platform::mergePath(output.drive, output.directory, name, ".ini");
+  if (namesSameFile(settingsPath, settings.configPath)) {
+    printNameRefusal(settings.outputPath, console);
+    return;
+  }
+  if (!openOutputPair(pair, scenePath, settingsPath, settings, console)) return;
+  writeSceneFile(settings, catalogue, pair, index, scope, console);
+  closeOutputPair(pair);
+}
+
+}  // namespace
+
+void writeScenes(RunSettings& settings, const TIncludesListList& catalogue, Console& console) {
+  TPOVFile pair;
+  if (isStarName(settings.outputPath)) {
+    if (!settings.inputPattern.empty()) {
+      for (std::size_t i = 0; i < catalogue.sourceCount(0); ++i)
+        writeNamedPair(pair, platform::splitPath(catalogue.sourceKey(0, i)).name, i,
+                       SelectionScope::OneSource, settings, catalogue, console);
+    } else {
+      for (std::size_t g = 0; g < catalogue.groupCount(); ++g)
+        writeNamedPair(pair, platform::splitPath(catalogue.groupKey(g)).name, g,
+                       SelectionScope::OneGroup, settings, catalogue, console);
+    }
+    return;
+  }
+  platform::PathParts output = platform::splitPath(settings.outputPath);
+  std::string scenePath = platform::mergePath(output.drive, output.directory, output.name, ".pov");
+  std::string settingsPath =
+      platform::mergePath(output.drive, output.directory, output.name, ".ini");
+  if (!openOutputPair(pair, scenePath, settingsPath, settings, console)) return;
+  writeSceneFile(settings, catalogue, pair, 0,
+                 settings.inputPattern.empty() ? SelectionScope::AllGroups
+                                               : SelectionScope::AllSources,
+                 console);
+  closeOutputPair(pair);
+}

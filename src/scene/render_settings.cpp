@@ -1,0 +1,41 @@
+#include "scene/render_settings.h"
+
+#include <fstream>
+#include <string>
+
+#include "collect/line_reader.h"
+#include "collect/text_helpers.h"
+#include "platform/platform.h"
+
+bool copyTextLines(std::string_view path, std::ostream& out) {
+  std::ifstream in{std::string(path), std::ios::binary};
+  if (!in) return false;
+  LineReader reader(in);
+  std::string line;
+  while (reader.readWholeLine(line)) {
+    std::string_view rest(line);
+    do {
+      out << rest.substr(0, kTextLineLimit) << '\n';
+      rest.remove_prefix(std::min(rest.size(), kTextLineLimit));
+    } while (!rest.empty());
+  }
+  return true;
+}
+
+void writeRenderSettings(std::ostream& out, std::string_view scenePath,
+                         const RunSettings& settings, std::uint32_t imageCount) {
+  if (fileExists(settings.configPath)) {
+    out << ";Values from swatcher.ini\n";
+    copyTextLines(settings.configPath, out);
+    out << ";Values defined with swatcher\n";
+  }
+  out << "Width=" << settings.imageWidth << '\n';
+  out << "Height=" << settings.imageHeight << '\n';
+  out << "Antialias=" << (settings.antialias ? "On" : "Off") << '\n';
+  out << "Input_File_Name=" << platform::splitPath(scenePath).name << ".pov\n";
+  out << "Initial_Frame=1\n";
+  out << "Final_Frame=" << imageCount << '\n';
+  out << "Initial_Clock=0\n";
+  out << "Final_Clock=1.00\n";
+  out << "Cyclic_Animation=on\n";
+}

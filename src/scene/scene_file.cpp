@@ -1,0 +1,91 @@
+#include "scene/scene_file.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "collect/text_helpers.h"
+#include "platform/platform.h"
+#include "scene/pov_text.h"
+#include "scene/render_settings.h"
+#include "scene/sample_object.h"
+#include "scene/scene_preamble.h"
+#include "scene/selection_block.h"
+#include "scene/template_merge.h"
+
+std::uint32_t sampleCountFor(const TIncludesListList& catalogue, SelectionScope scope,
+                             std::size_t index) {
+  std::size_t count = 0;
+  switch (scope) {
+    case SelectionScope::OneSource: count = catalogue.nameCount(0, index); break;
+    case SelectionScope::AllSources: count = catalogue.groupNameCount(0); break;
+    case SelectionScope::OneGroup: count = catalogue.groupNameCount(index); break;
+    case SelectionScope::AllGroups: count = catalogue.totalNameCount(); break;
+  }
+  return static_cast<std::uint32_t>(count);
+}
+
+void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view scenePath,
+                    std::string_view settingsPath, const RunSettings& settings,
+                    const TIncludesListList& catalogue, std::size_t index, SelectionScope scope,
+                    std::istream* templateText, std::string_view date) {
+  const std::uint32_t sampleCount = sampleCountFor(catalogue, scope, index);
+  const std::uint32_t imageCount = imageCountFor(sampleCount, settings.samplesPerImage);
+  const bool useTemplate = settings.layout == LayoutMode::Template;
+  const bool framed = settings.samplesPerImage > 1;
+  const SceneWords& w = sceneWords(settings.colorMode);
+  std::istringstream noTemplate;
+  TemplateLines lines(templateText ? *templateText : noTemplate);
+
+  if (!useTemplate) {
+    writeScenePreamble(scene, settingsPath, settings, sampleCount, catalogue, scope, index, date);
+  } else {
+    // The template's own (newer) language version is in force here, which
+    // wants a semicolon after float and colour declarations.
+    if (framed)
+      scene << '\n' << kAsteriskLine << "\n// The following code was inserted by SWATCHER\n";
+    scene << "#declare " << w.count << " = " << sampleCount << ";\n";
+    scene << "#declare " << w.nr << " = int("
+          << static_cast<std::uint64_t>(settings.samplesPerImage) * imageCount
+          << "*clock+1.5);\n";
+    if (framed) scene << "// End of code inserted by SWATCHER\n" << kAsteriskLine << '\n';
+    copyTemplateUntilMarker(scene, lines);
+    scene << '\n' << kAsteriskLine << "\n// The following code was inserted by SWATCHER\n\n";
+  }
+
+  std::string_view blockIndent = !useTemplate ? "    " : framed ? "  " : "";
+  if (settings.layout == LayoutMode::Single) blockIndent = "";
+  writeSelectionBlock(scene, catalogue, scope, index, settings.colorMode, blockIndent,
+                      useTemplate);
+  writeRenderSettings(ini, scenePath, settings, imageCount);
+
+  if (!useTemplate) {
+    writeSampleObject(scene, settings);
+  } else {
+    scene << "// End of code inserted by SWATCHER\n" << kAsteriskLine << "\n\n";
+    copyTemplateUntilMarker(scene, lines);
+  }
+}
+
+bool writeSceneFile(RunSettings& settings, const TIncludesListList& catalogue, TPOVFile& pair,
+                    std::size_t index, SelectionScope scope, Console& console) {
+  std::ifstream templateFile;
+  if (settings.layout == LayoutMode::Template) {
+    if (!platform::isOrdinaryFile(settings.templatePath)) {
+      console.line(">>> The templatefile \"" + settings.templatePath + "\" doesn't exist.");
+      return false;
+    }
+    templateFile.open(settings.templatePath, std::ios::binary);
+  }
+  writeSceneText(pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath,
+                 settings, catalogue, index, scope,
+                 templateFile.is_open() ? &templateFile : nullptr, platform::localDate());
+  if (!commitOutputPair(pair, console)) return false;
+
+  ++settings.sceneFilesWritten;
+  settings.namesRendered += sampleCountFor(catalogue, scope, index);
+  console.line("Written POV file: \"" +
+               platform::reportedPathCase(shortenForDisplay(pair.scenePath, kDisplayPathWidth)) +
+               "\"");
+  return true;
+}

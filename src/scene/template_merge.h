@@ -1,0 +1,34 @@
+// Copying the user's template into a scene file up to its marker line, a
+// line containing "#include swatcher" outside block comments.
+#ifndef SWATCHER_SCENE_TEMPLATE_MERGE_H_
+#define SWATCHER_SCENE_TEMPLATE_MERGE_H_
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "collect/line_reader.h"
+
+// The lines of a template; a line longer than the text line limit comes in
+// pieces, each a line of its own.
+class TemplateLines {
+ public:
+  explicit TemplateLines(std::istream& in) : reader_(in) {}
+  // Returns false at the end of the template.
+  bool next(std::string_view& line);
+
+ private:
+  LineReader reader_;
+  std::string line_;
+  std::size_t pos_ = 0;
+  bool pending_ = false;
+};
+
+// True when |line| holds the marker text, in any letter case.
+bool isMarkerLine(std::string_view line);
+
+// Copies lines to |out| until the marker line (read and dropped) or the end.
+void copyTemplateUntilMarker(std::ostream& out, TemplateLines& lines);
+
+#endif  // SWATCHER_SCENE_TEMPLATE_MERGE_H_
