@@ -2,4 +2,77 @@
 
 #include <gtest/gtest.h>
 
-TEST(Catalogue, Placeholder) { TIncludesListList c(false); EXPECT_EQ(c.groupCount(), 0u); }
+TEST(Catalogue, KeepsFirstInsertionOrderAtEveryLevel) {
+  TIncludesListList catalogue(false);
+  catalogue.addName("", "b.inc", "X");
+  catalogue.addName("", "a.inc", "Y");
+  catalogue.addName("", "b.inc", "Z");
+  catalogue.addName("list.lst", "a.inc", "Y");
+  ASSERT_EQ(catalogue.groupCount(), 2u);
+  ASSERT_EQ(catalogue.sourceCount(0), 2u);
+  EXPECT_EQ(catalogue.sourceKey(0, 0), "b.inc");
+  EXPECT_EQ(catalogue.nameAt(0, 0, 0), "X");
+  EXPECT_EQ(catalogue.nameAt(0, 0, 1), "Z");
+  EXPECT_EQ(catalogue.sourceKey(0, 1), "a.inc");
+  EXPECT_EQ(catalogue.groupKey(1), "list.lst");
+  EXPECT_EQ(catalogue.groupNameCount(0), 3u);
+  EXPECT_EQ(catalogue.totalNameCount(), 4u);
+}
+
+TEST(Catalogue, NamesAreUniquePerSourceAndCompareExactly) {
+  TIncludesListList catalogue(false);
+  catalogue.addName("", "a.inc", "T1");
+  catalogue.addName("", "a.inc", "T1");
+  catalogue.addName("", "a.inc", "Red");
+  catalogue.addName("", "a.inc", "red");
+  catalogue.addName("", "b.inc", "T1");
+  EXPECT_EQ(catalogue.nameCount(0, 0), 3u);
+  EXPECT_EQ(catalogue.nameCount(0, 1), 1u);
+  EXPECT_EQ(catalogue.totalNameCount(), 4u);
+}
+
+TEST(Catalogue, KeyCaseFollowsTheRuleGiven) {
+  TIncludesListList folding(true);
+  folding.addName("", "c:\\pov\\a.inc", "T1");
+  folding.addName("", "C:\\POV\\A.INC", "T2");
+  ASSERT_EQ(folding.sourceCount(0), 1u);
+  EXPECT_EQ(folding.sourceKey(0, 0), "c:\\pov\\a.inc");  // the first spelling stays
+  EXPECT_EQ(folding.nameCount(0, 0), 2u);
+
+  TIncludesListList exact(false);
+  exact.addName("", "/pov/a.inc", "T1");
+  exact.addName("", "/POV/A.INC", "T2");
+  EXPECT_EQ(exact.sourceCount(0), 2u);
+}
+
+TEST(Catalogue, MissingEntriesCountZeroAndClearEmpties) {
+  TIncludesListList catalogue(false);
+  EXPECT_EQ(catalogue.sourceCount(0), 0u);
+  EXPECT_EQ(catalogue.nameCount(0, 0), 0u);
+  EXPECT_EQ(catalogue.groupNameCount(0), 0u);
+  EXPECT_EQ(catalogue.totalNameCount(), 0u);
+  catalogue.addName("", "a.inc", "T1");
+  EXPECT_EQ(catalogue.nameCount(0, 5), 0u);
+  catalogue.clear();
+  EXPECT_EQ(catalogue.groupCount(), 0u);
+  EXPECT_EQ(catalogue.totalNameCount(), 0u);
+  catalogue.addName("", "a.inc", "T1");  // the index was cleared too
+  EXPECT_EQ(catalogue.totalNameCount(), 1u);
+}
+
+TEST(Catalogue, ManyNamesStayFindable) {
+  // Views of stored names must survive the list growing.
+  TIncludesListList catalogue(false);
+  for (int i = 0; i < 50000; ++i) catalogue.addName("", "a.inc", "T" + std::to_string(i));
+  for (int i = 0; i < 50000; i += 7) catalogue.addName("", "a.inc", "T" + std::to_string(i));
+  EXPECT_EQ(catalogue.nameCount(0, 0), 50000u);
+  EXPECT_EQ(catalogue.nameAt(0, 0, 49999), "T49999");
+}
+
+TEST(StringList, AppendKeepsRepeats) {
+  TStringList list;
+  list.append("x");
+  list.append("x");
+  EXPECT_EQ(list.count(), 2u);
+  EXPECT_EQ(list.at(1), "x");
+}

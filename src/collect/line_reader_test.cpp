@@ -1,0 +1,51 @@
+#include "collect/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> cutLines(const std::string& text, std::size_t limit) {
+  std::istringstream in(text);
+  LineReader reader(in);
+  std::vector<std::string> lines;
+  std::string line;
+  while (!reader.atEnd()) {
+    reader.readCutLine(line, limit);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST(LineReader, CutLinesBehaveLikeFixedBufferReads) {
+  using Lines = std::vector<std::string>;
+  struct {
+    std::string text;
+    Lines expected;
+  } cases[] = {
+      {"", {""}},
+      {"abc", {"abc"}},
+      {"abc\n", {"abc", ""}},  // the read at the end gives an empty line
+      {"a\r\nb\r\n", {"a", "b", ""}},
+      {"a\rb\n", {"a\rb", ""}},
+      {"abcdef", {"abcd", "ef"}},
+      {"abcd\n", {"abcd", "", ""}},  // a line end behind a full line is a line of its own
+      {"abcd\r\nx", {"abcd", "", "x"}},
+      {std::string("a\0b\n", 4), {std::string("a\0b", 3), ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cutLines(c.text, 4), c.expected) << "text: " << c.text;
+}
+
+TEST(LineReader, WholeLinesAddNothingAtTheEnd) {
+  std::istringstream in("one\r\n\ntwo");
+  LineReader reader(in);
+  std::string line;
+  std::vector<std::string> lines;
+  while (reader.readWholeLine(line)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "", "two"}));
+}

@@ -1,0 +1,61 @@
+#include "collect/list_files.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+TEST(ReadListText, SplitsAtTheFirstCommaAndTrimsBlanks) {
+  std::istringstream in(
+      "/a.inc,T1\n"
+      "  /a.inc  ,  T2  \n"
+      "/a.inc, T1\n"
+      "x.inc, a, b\n"
+      "x.inc,\n"
+      ", T1\n"
+      "no comma here\n"
+      "\r\n"
+      "/b.inc,\tT3\r\n");
+  TIncludesListList catalogue(false);
+  EXPECT_TRUE(readListText(in, "/lists/one.lst", catalogue));
+  ASSERT_EQ(catalogue.groupCount(), 1u);
+  EXPECT_EQ(catalogue.groupKey(0), "/lists/one.lst");
+  ASSERT_EQ(catalogue.sourceCount(0), 3u);
+  EXPECT_EQ(catalogue.nameCount(0, 0), 2u);
+  EXPECT_EQ(catalogue.nameAt(0, 1, 0), "a, b");
+  EXPECT_EQ(catalogue.nameAt(0, 2, 0), "\tT3");  // tabs are not trimmed
+}
+
+TEST(ReadListText, NoValidLineAddsNothing) {
+  std::istringstream in("just text\n,\n\n");
+  TIncludesListList catalogue(false);
+  EXPECT_FALSE(readListText(in, "/x.lst", catalogue));
+  EXPECT_EQ(catalogue.groupCount(), 0u);
+}
+
+TEST(ReadListText, StopsAfterTenThousandEmptyLines) {
+  std::string text = "/a.inc, T1\n" + std::string(9999, '\n') + "/a.inc, T2\n";
+  std::istringstream kept(text);
+  TIncludesListList catalogue(false);
+  readListText(kept, "/x.lst", catalogue);
+  EXPECT_EQ(catalogue.totalNameCount(), 2u);
+
+  std::istringstream cut("/a.inc, T1\n" + std::string(10000, '\n') + "/a.inc, T2\n");
+  TIncludesListList other(false);
+  readListText(cut, "/x.lst", other);
+  EXPECT_EQ(other.totalNameCount(), 1u);
+}
+
+TEST(WriteListLines, OneLinePerNameInCatalogueOrder) {
+  TIncludesListList catalogue(false);
+  catalogue.addName("", "/b.inc", "X");
+  catalogue.addName("", "/a.inc", "Y");
+  catalogue.addName("", "/b.inc", "Z");
+  RunSettings settings;
+  std::ostringstream all, one;
+  writeListLines(all, settings, catalogue, 0, SelectionScope::AllSources);
+  EXPECT_EQ(all.str(), "/b.inc, X\n/b.inc, Z\n/a.inc, Y\n");
+  writeListLines(one, settings, catalogue, 1, SelectionScope::OneSource);
+  EXPECT_EQ(one.str(), "/a.inc, Y\n");
+  EXPECT_EQ(settings.namesListed, 4u);
+  EXPECT_EQ(settings.listFilesWritten, 2u);
+}

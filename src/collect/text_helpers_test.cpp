@@ -1,0 +1,78 @@
+#include "collect/text_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> tokens(std::string_view line, std::size_t maxLength = 254) {
+  std::vector<std::string> result;
+  std::string token;
+  while (nextToken(line, &token, maxLength)) result.push_back(token);
+  EXPECT_TRUE(line.empty());
+  return result;
+}
+
+}  // namespace
+
+TEST(NextToken, SplitsWordsAndSingleCharacters) {
+  struct {
+    std::string line;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"  #declare Foo=texture{ T_1 }", {"#", "declare", "Foo", "=", "texture", "{", "T_1", "}"}},
+      {"<1,2>", {"<", "1", ",", "2", ">"}},
+      {"12ab", {"12ab"}},
+      {"ab\xE4" "cd", {"ab", "cd"}},
+      {std::string("a\0b", 3), {"a", "b"}},
+      {" \t\r ", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tokens(c.line), c.expected) << "line: " << c.line;
+}
+
+TEST(NextToken, CutsLongWordsAtTheBufferSize) {
+  std::string word(300, 'a');
+  std::vector<std::string> parts = tokens(word, 254);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0].size(), 253u);
+  EXPECT_EQ(parts[1].size(), 47u);
+
+  std::string_view line = word;  // without a buffer the whole word goes
+  EXPECT_TRUE(nextToken(line, nullptr, 0));
+  EXPECT_TRUE(line.empty());
+}
+
+TEST(TrimBlanks, RemovesOnlyBlanks) {
+  EXPECT_EQ(trimBlanks("  a b  "), "a b");
+  EXPECT_EQ(trimBlanks("   "), "");
+  EXPECT_EQ(trimBlanks("\ta "), "\ta");
+}
+
+TEST(ShortenForDisplay, CutsTheDirectoryToFit) {
+  std::string dir = "/povray/include/textures/metals/polished/samples/set1/";
+  std::string path = dir + "metals.lst";
+  ASSERT_EQ(path.size(), 64u);
+  std::string shortened = shortenForDisplay(path, 58);
+  EXPECT_EQ(shortened, "/povray/include/textures/metals/polished/samp../metals.lst");
+  EXPECT_EQ(shortened.size(), 58u);
+
+  std::string exact(58, 'x');
+  EXPECT_EQ(shortenForDisplay(exact, 58), exact);
+  std::string longer = "/" + std::string(50, 'd') + "/abc.lst";  // 59 characters
+  EXPECT_EQ(shortenForDisplay(longer, 58).size(), 58u);
+  EXPECT_NE(shortenForDisplay(longer, 58).find("../abc.lst"), std::string::npos);
+}
+
+TEST(IsStarName, LooksAtTheNamePartOnly) {
+  for (const char* yes : {"*", "*.lst", "*.*", "/lists/*.lst"}) EXPECT_TRUE(isStarName(yes)) << yes;
+  for (const char* no : {"*x.lst", "?.lst", "a*.lst", "*/a.lst"}) EXPECT_FALSE(isStarName(no)) << no;
+}
+
+TEST(ReplaceExtension, ReplacesOrAdds) {
+  EXPECT_EQ(replaceExtension("out.txt", ".pov"), "out.pov");
+  EXPECT_EQ(replaceExtension("out", ".pov"), "out.pov");
+  EXPECT_EQ(replaceExtension("dir.x/out", ".lst"), "dir.x/out.lst");
+  EXPECT_EQ(replaceExtension("*", ".pov"), "*.pov");
+}

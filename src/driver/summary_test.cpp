@@ -1,0 +1,85 @@
+#include "driver/summary.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::string wrapped(std::string_view sentence) {
+  std::ostringstream out;
+  std::istringstream in;
+  Console console(out, in, false, nullptr);
+  printWrapped(sentence, console);
+  return out.str();
+}
+
+}  // namespace
+
+TEST(ComposeSummary, Forms) {
+  struct Case {
+    void (*set)(RunSettings&);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {[](RunSettings& s) { s.inputPattern = "/pov/include/*.inc"; },
+       "No textures found in files \"/pov/include/*.inc\"."},
+      {[](RunSettings& s) { s.listPath = "names.lst"; s.colorMode = true; },
+       "No colors found in list file \"names.lst\"."},
+      {[](RunSettings& s) { s.inputPattern = "a.inc"; s.outputPath = "x.pov"; s.namesFound = 3; },
+       "Nothing done."},
+      {[](RunSettings& s) {
+         s.inputPattern = "a.inc"; s.outputPath = "textures.pov"; s.namesFound = 120;
+         s.namesRendered = 120; s.sceneFilesWritten = 1;
+       },
+       "Written 120 textures to POV file \"textures.pov\"."},
+      {[](RunSettings& s) {
+         s.inputPattern = "a.inc"; s.outputPath = "*.pov"; s.namesFound = 120;
+         s.namesRendered = 120; s.sceneFilesWritten = 9;
+       },
+       "Written 120 textures to 9 POV files."},
+      {[](RunSettings& s) {
+         s.inputPattern = "a.inc"; s.outputPath = "x.pov"; s.listPath = "x.lst";
+         s.namesFound = 57; s.namesListed = 57; s.listFilesWritten = 1;
+       },
+       "Written 0 textures to POV file \"x.pov\" and 57 textures to list file \"x.lst\"."},
+      {[](RunSettings& s) {
+         s.listPath = "*.lst"; s.outputPath = "all.pov"; s.namesFound = 35; s.namesRendered = 35;
+         s.filesFound = 3; s.sceneFilesWritten = 1;
+       },
+       "Written 35 textures from 3 list files to POV file \"all.pov\"."},
+      {[](RunSettings& s) {
+         s.inputPattern = "*.inc"; s.namesFound = 120; s.filesFound = 9; s.directoriesWithHits = 4;
+       },
+       "Found 120 textures in 9 files and 4 directories."},
+      {[](RunSettings& s) {
+         s.listPath = "a.lst"; s.colorMode = true; s.namesFound = 1; s.filesFound = 1;
+         s.directoriesWithHits = 1;
+       },
+       "Found 1 color in 1 list file and 1 directory."},
+  };
+  for (const Case& c : cases) {
+    RunSettings s;
+    c.set(s);
+    EXPECT_EQ(composeSummary(s), c.expected);
+  }
+}
+
+TEST(PrintWrapped, BreaksAtTheLastBlankWithinSeventy) {
+  EXPECT_EQ(wrapped("Nothing done."), "\n Nothing done.\n\n");
+  EXPECT_EQ(wrapped("Written 120 textures to POV file \"textures.pov\" and 120 textures to list "
+                    "file \"textures.lst\"."),
+            "\n Written 120 textures to POV file \"textures.pov\" and 120 textures to\n"
+            " list file \"textures.lst\".\n\n");
+  std::string seventy(70, 'a');
+  EXPECT_EQ(wrapped(seventy), "\n " + seventy + "\n\n");
+  // A blank at position 70 is not a break point; the one before it is.
+  std::string text = std::string(60, 'a') + " " + std::string(9, 'b') + " cc";
+  EXPECT_EQ(wrapped(text), "\n " + std::string(60, 'a') + "\n " + std::string(9, 'b') + " cc\n\n");
+  // No blank: a hard cut after 70 characters.
+  std::string path(75, 'p');
+  EXPECT_EQ(wrapped(path), "\n " + std::string(70, 'p') + "\n ppppp\n\n");
+  // Only one of two blanks is skipped at a break.
+  std::string twoBlanks = std::string(69, 'a') + "  " + std::string(5, 'b');
+  EXPECT_EQ(wrapped(twoBlanks), "\n " + std::string(69, 'a') + "\n  bbbbb\n\n");
+}
