@@ -58,6 +58,56 @@ std::string realTarget(std::string_view path) {
   return toString(path);
 }
 
+// Temporary files still open for writing, removed when a signal ends the
+// program. Fixed slots, so the signal handler touches no allocator.
+constexpr int kTempSlots = 8;
+char tempSlots[kTempSlots][PATH_MAX];
+volatile sig_atomic_t tempUsed[kTempSlots];
+
+// The terminal mode to restore when a signal ends a key wait.
+int keyboardFd = -1;
+struct termios savedMode;
+volatile sig_atomic_t terminalRaw = 0;
+
+void onFatalSignal(int signal) {
+  if (terminalRaw) ::tcsetattr(keyboardFd, TCSANOW, &savedMode);
+  for (int i = 0; i < kTempSlots; ++i)
+    if (tempUsed[i]) ::unlink(tempSlots[i]);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+void installSignalHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction action {};
+    action.sa_handler = onFatalSignal;
+    sigemptyset(&action.sa_mask);
+    struct sigaction old {};
+    ::sigaction(signal, nullptr, &old);
+    if (old.sa_handler != SIG_IGN) ::sigaction(signal, &action, nullptr);
+  }
+}
+
+void rememberTemp(const std::string& path) {
+  installSignalHandlers();
+  if (path.size() >= PATH_MAX) return;
+  for (int i = 0; i < kTempSlots; ++i) {
+    if (tempUsed[i]) continue;
+    path.copy(tempSlots[i], path.size());
+    tempSlots[i][path.size()] = '\0';
+    tempUsed[i] = 1;
+    return;
+  }
+}
+
+void forgetTemp(std::string_view path) {
+  for (int i = 0; i < kTempSlots; ++i)
+    if (tempUsed[i] && path == tempSlots[i]) tempUsed[i] = 0;
+}
+
 }  // namespace
 
 bool matchWildcard(std::string_view pattern, std::string_view name) {
@@ -242,6 +292,7 @@ bool createTempBeside(std::string_view target, std::string& tempPath) {
   if (fd < 0) return false;
   ::close(fd);
   tempPath.assign(buffer.data());
+  rememberTemp(tempPath);
   return true;
 }
 
@@ -258,26 +309,18 @@ bool replaceFile(std::string_view from, std::string_view to) {
   }
   std::string source = toString(from);
   ::chmod(source.c_str(), mode);
-  return ::rename(source.c_str(), real.c_str()) == 0;
+  bool renamed = ::rename(source.c_str(), real.c_str()) == 0;
+  if (renamed) forgetTemp(from);
+  return renamed;
 }
 
-bool deleteFile(std::string_view path) { return ::unlink(toString(path).c_str()) == 0; }
+bool deleteFile(std::string_view path) {
+  bool removed = ::unlink(toString(path).c_str()) == 0;
+  forgetTemp(path);
+  return removed;
+}
 
 bool stdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
-
-namespace {
-
-int keyboardFd = -1;
-struct termios savedMode;
-
-// Restores the terminal when a signal ends the program during a key wait.
-void restoreAndRaise(int signal) {
-  ::tcsetattr(keyboardFd, TCSANOW, &savedMode);
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
-
-}  // namespace
 
 bool openKeyboard() {
   if (keyboardFd >= 0) return true;
@@ -299,22 +342,14 @@ void waitForKey() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
 
-  struct sigaction restore {}, oldInt {}, oldTerm {}, oldQuit {};
-  restore.sa_handler = restoreAndRaise;
-  sigemptyset(&restore.sa_mask);
-  ::sigaction(SIGINT, &restore, &oldInt);
-  ::sigaction(SIGTERM, &restore, &oldTerm);
-  ::sigaction(SIGQUIT, &restore, &oldQuit);
-
+  installSignalHandlers();
+  terminalRaw = 1;
   ::tcsetattr(keyboardFd, TCSANOW, &raw);
   char key;
   while (::read(keyboardFd, &key, 1) < 0 && errno == EINTR) {
   }
   ::tcsetattr(keyboardFd, TCSANOW, &savedMode);
-
-  ::sigaction(SIGINT, &oldInt, nullptr);
-  ::sigaction(SIGTERM, &oldTerm, nullptr);
-  ::sigaction(SIGQUIT, &oldQuit, nullptr);
+  terminalRaw = 0;
 }
 
 std::string localDate() {
