@@ -14,14 +14,34 @@ std::string catalogueKey(std::string_view key, bool foldCase) {
   return folded;
 }
 
-void TIncludesList::addName(std::string_view sourceKey, std::string_view name) {
-  std::string key = catalogueKey(sourceKey, foldKeys_);
-  auto found = byKey_.find(key);
-  if (found == byKey_.end()) {
-    found = byKey_.emplace(std::move(key), sources_.size()).first;
-    sources_.push_back(Source{std::string(sourceKey), TStringList(), {}});
+namespace {
+
+bool sameKey(std::string_view a, std::string_view b, bool foldCase) {
+  if (a.size() != b.size()) return false;
+  if (!foldCase) return a == b;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
   }
-  Source& source = sources_[found->second];
+  return true;
+}
+
+}  // namespace
+
+void TIncludesList::addName(std::string_view sourceKey, std::string_view name) {
+  // Names mostly arrive source by source: try the last source first.
+  if (sources_.empty() || !sameKey(sources_[last_].key, sourceKey, foldKeys_)) {
+    std::string key = catalogueKey(sourceKey, foldKeys_);
+    auto found = byKey_.find(key);
+    if (found == byKey_.end()) {
+      found = byKey_.emplace(std::move(key), sources_.size()).first;
+      sources_.push_back(Source{std::string(sourceKey), TStringList(), {}});
+    }
+    last_ = found->second;
+  }
+  Source& source = sources_[last_];
   if (source.index.count(name)) return;
   source.index.insert(source.names.append(name));
   ++totalNames_;
@@ -29,6 +49,7 @@ void TIncludesList::addName(std::string_view sourceKey, std::string_view name) {
 
 void TIncludesList::clear() {
   sources_.clear();
+  last_ = 0;
   byKey_.clear();
   totalNames_ = 0;
 }
@@ -37,13 +58,16 @@ TIncludesListList::TIncludesListList(bool foldKeys) : foldKeys_(foldKeys) {}
 
 void TIncludesListList::addName(std::string_view groupKey, std::string_view sourceKey,
                                 std::string_view name) {
-  std::string key = catalogueKey(groupKey, foldKeys_);
-  auto found = byKey_.find(key);
-  if (found == byKey_.end()) {
-    found = byKey_.emplace(std::move(key), groups_.size()).first;
-    groups_.push_back(Group{std::string(groupKey), TIncludesList(foldKeys_)});
+  if (groups_.empty() || !sameKey(groups_[last_].key, groupKey, foldKeys_)) {
+    std::string key = catalogueKey(groupKey, foldKeys_);
+    auto found = byKey_.find(key);
+    if (found == byKey_.end()) {
+      found = byKey_.emplace(std::move(key), groups_.size()).first;
+      groups_.push_back(Group{std::string(groupKey), TIncludesList(foldKeys_)});
+    }
+    last_ = found->second;
   }
-  TIncludesList& sources = groups_[found->second].sources;
+  TIncludesList& sources = groups_[last_].sources;
   std::size_t before = sources.totalNames();
   sources.addName(sourceKey, name);
   totalNames_ += sources.totalNames() - before;
@@ -72,6 +96,7 @@ std::size_t TIncludesListList::groupNameCount(std::size_t g) const {
 
 void TIncludesListList::clear() {
   groups_.clear();
+  last_ = 0;
   byKey_.clear();
   totalNames_ = 0;
 }

@@ -56,6 +56,7 @@ class TIncludesList {
   };
   bool foldKeys_;
   std::size_t totalNames_ = 0;
+  std::size_t last_ = 0;  // the source that took the latest name
   std::deque<Source> sources_;
   std::unordered_map<std::string, std::size_t> byKey_;
 };
@@ -86,6 +87,7 @@ class TIncludesListList {
   };
   bool foldKeys_;
   std::size_t totalNames_ = 0;
+  std::size_t last_ = 0;  // the group that took the latest name
   std::deque<Group> groups_;
   std::unordered_map<std::string, std::size_t> byKey_;
 };

@@ -9,16 +9,28 @@
 
 namespace {
 
-// Longest token taken from a source line (the scanner's token limit).
-constexpr std::size_t kTokenLimit = 254;
-
 enum TokenClass : int { kOther = 0, kDeclareWord = 1, kEquals = 2, kTypeWord = 3, kIdentifier = 5 };
 
 constexpr char kNone = '\0';
 
-bool startsIdentifier(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+// Byte classes of the token reader: skipped (control characters, blank,
+// bytes above 127), word characters, and single-character tokens.
+enum ByteClass : unsigned char { kSkipped = 0, kWordByte = 1, kSingle = 2 };
+
+struct ByteTable {
+  ByteClass of[256];
+  constexpr ByteTable() : of() {
+    for (int c = 0; c < 256; ++c) {
+      bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                  c == '_';
+      of[c] = word ? kWordByte : (c >= 33 && c <= 127) ? kSingle : kSkipped;
+    }
+  }
+};
+
+constexpr ByteTable kBytes;
+
+ByteClass classOf(char c) { return kBytes.of[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -26,7 +38,7 @@ void scanText(std::istream& in, bool colorMode,
               const std::function<void(const std::string&)>& onName) {
   const std::string_view typeWord = colorMode ? "color" : "texture";
   LineReader reader(in);
-  std::string line, token, candidate;
+  std::string line, candidate;
   int h1 = 0, h2 = 0, h3 = 0;
   long depth = 0;
   std::uint32_t emptyLines = 0;
@@ -35,9 +47,18 @@ void scanText(std::istream& in, bool colorMode,
     char remembered = kNone;
     reader.readCutLine(line, kSourceLineLimit);
     if (line.empty()) ++emptyLines;
-    std::string_view rest(line);
-    while (nextToken(rest, &token, kTokenLimit)) {
-      char c = token[0];
+    // Lines are at most kSourceLineLimit long, so no token is ever cut here.
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (;;) {
+      while (p < end && classOf(*p) == kSkipped) ++p;
+      if (p == end) break;
+      const char* start = p++;
+      if (classOf(*start) == kWordByte)
+        while (p < end && classOf(*p) == kWordByte) ++p;
+      const std::string_view token(start, static_cast<std::size_t>(p - start));
+      const char c = *start;
+
       if (remembered == '/' && c == '/') break;
       if (remembered == '/' && c == '*') {
         ++depth;
@@ -51,19 +72,20 @@ void scanText(std::istream& in, bool colorMode,
         continue;
       }
       int cls;
-      if (token == "declare" && remembered == '#') {
+      if (classOf(c) == kSingle) {
+        cls = c == '=' ? kEquals : kOther;
+      } else if (c >= '0' && c <= '9') {
+        cls = kOther;
+      } else if (token == "declare" && remembered == '#') {
         cls = kDeclareWord;
-      } else if (token == "=") {
-        cls = kEquals;
       } else if (token == typeWord) {
         cls = kTypeWord;
-      } else if (startsIdentifier(c)) {
-        cls = kIdentifier;
-        candidate = token;
       } else {
-        cls = kOther;
-        remembered = c;
+        cls = kIdentifier;
+        // Only the identifier right after the declare word can be declared.
+        if (h1 == kDeclareWord) candidate.assign(token);
       }
+      if (cls == kOther) remembered = c;
       if (cls == kTypeWord && h1 == kEquals && h2 == kIdentifier && h3 == kDeclareWord)
         onName(candidate);
       h3 = h2;
@@ -90,7 +112,8 @@ void scanDeclarations(std::string& path, TIncludesListList& catalogue, RunSettin
       firstHit = false;
       found = true;
     }
-    console.line("  " + name);
+    console.write("  ");
+    console.line(name);
     console.pauseAfterLine(settings.pausePerScreen);
   });
 }

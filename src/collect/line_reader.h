@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <vector>
 
 // Longest line the declaration scanner reads at once.
 constexpr std::size_t kSourceLineLimit = 253;
@@ -14,7 +15,7 @@ constexpr std::size_t kTextLineLimit = 254;
 
 class LineReader {
  public:
-  explicit LineReader(std::istream& in) : buffer_(in.rdbuf()) {}
+  explicit LineReader(std::istream& in);
 
   // Reads up to |limit| characters of the next line. A longer line is cut and
   // its rest is the next line; when exactly |limit| characters stand before a
@@ -30,7 +31,16 @@ class LineReader {
   bool atEnd() const { return atEnd_; }
 
  private:
-  std::streambuf* buffer_;
+  // Makes bytes available; false at the end of the input.
+  bool fill();
+  // Appends bytes up to the next "\n" (consumed) or until |line| holds
+  // |limit| characters. Returns true when a line end was consumed.
+  bool appendUntilLineEnd(std::string& line, std::size_t limit);
+
+  std::streambuf* source_;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
   bool atEnd_ = false;
 };
 

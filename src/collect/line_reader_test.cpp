@@ -36,6 +36,8 @@ TEST(LineReader, CutLinesBehaveLikeFixedBufferReads) {
       {"abcdef", {"abcd", "ef"}},
       {"abcd\n", {"abcd", "", ""}},  // a line end behind a full line is a line of its own
       {"abcd\r\nx", {"abcd", "", "x"}},
+      {"abc\r\nx", {"abc", "x"}},  // a "\r" in the last free place still ends the line
+      {"abc\r", {"abc\r", ""}},
       {std::string("a\0b\n", 4), {std::string("a\0b", 3), ""}},
   };
   for (const auto& c : cases) EXPECT_EQ(cutLines(c.text, 4), c.expected) << "text: " << c.text;
@@ -48,4 +50,18 @@ TEST(LineReader, WholeLinesAddNothingAtTheEnd) {
   std::vector<std::string> lines;
   while (reader.readWholeLine(line)) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{"one", "", "two"}));
+}
+
+TEST(LineReader, LinesAcrossBufferBoundaries) {
+  std::string text;
+  for (int i = 0; i < 30000; ++i) text += "line" + std::to_string(i % 10) + "xy\r\n";
+  std::istringstream in(text);
+  LineReader reader(in);
+  std::string line;
+  int count = 0;
+  while (reader.readWholeLine(line)) {
+    ASSERT_EQ(line, "line" + std::to_string(count % 10) + "xy") << "line " << count;
+    ++count;
+  }
+  EXPECT_EQ(count, 30000);
 }

@@ -63,7 +63,7 @@ namespace {
 // file. Returns false when the user declined or the file cannot be created.
 bool openListFile(OutputFile& file, const std::string& path, RunSettings& settings,
                   Console& console) {
-  if (platform::entryExists(path) && !settings.overwriteAllLists) {
+  if (platform::isOrdinaryFile(path) && !settings.overwriteAllLists) {
     console.endLine();
     console.line(">>> The list file \"" + path + "\" already exists.");
     char answer = console.askOverwrite();

@@ -4,9 +4,9 @@
 
 #include "platform/platform.h"
 
-Console::Console(std::ostream& out, std::istream& in, bool flushEveryWrite,
+Console::Console(std::ostream& out, std::istream& in, bool interactive,
                  const PageKeyboard* keyboard)
-    : out_(out), in_(in), flushEveryWrite_(flushEveryWrite), keyboard_(keyboard) {}
+    : out_(out), in_(in), interactive_(interactive), keyboard_(keyboard) {}
 
 Console& Console::standard() {
   static const bool terminal = platform::stdoutIsTerminal();
@@ -18,12 +18,12 @@ Console& Console::standard() {
 
 void Console::write(std::string_view text) {
   out_ << text;
-  if (flushEveryWrite_) out_.flush();
+  if (interactive_) out_.flush();
 }
 
 void Console::endLine() {
   out_ << '\n';
-  out_.flush();
+  if (interactive_) out_.flush();
 }
 
 void Console::pauseAfterLine(bool counting) {

@@ -21,17 +21,18 @@ constexpr std::string_view kPromptBlanking = "\r                \r";
 
 class Console {
  public:
-  // |flushEveryWrite|: flush after every write, not only at line ends (for
-  // an interactive terminal). |keyboard| may be null: no page prompts.
-  Console(std::ostream& out, std::istream& in, bool flushEveryWrite,
-          const PageKeyboard* keyboard);
+  // |interactive|: the output is a terminal, flushed after every write;
+  // otherwise it is buffered and flushed before input is read and by
+  // flush(). |keyboard| may be null: no page prompts.
+  Console(std::ostream& out, std::istream& in, bool interactive, const PageKeyboard* keyboard);
 
   // The process-wide console on standard output and input.
   static Console& standard();
 
   void write(std::string_view text);
-  // A line feed followed by a flush.
+  // A line feed, flushed on a terminal.
   void endLine();
+  void flush() { out_.flush(); }
   void line(std::string_view text) {
     write(text);
     endLine();
@@ -52,7 +53,7 @@ class Console {
  private:
   std::ostream& out_;
   std::istream& in_;
-  bool flushEveryWrite_;
+  bool interactive_;
   const PageKeyboard* keyboard_;
   int pageLines_ = 1;
 };

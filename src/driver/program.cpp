@@ -49,9 +49,7 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
   }
   if (!settings.outputPath.empty() && !settings.templatePath.empty() &&
       namesSameFile(settings.outputPath, settings.templatePath)) {
-    console.endLine();
-    console.line("The output file and template file have the same name!");
-    console.endLine();
+    printTemplateRefusal(console);
     return 0;
   }
   if (settings.showHelp || (settings.inputPattern.empty() && settings.listPath.empty())) {
@@ -96,5 +94,8 @@ int runProgram(int argc, char** argv) {
   std::vector<std::string> words;
   words.push_back(platform::programPath(argc > 0 ? argv[0] : nullptr));
   for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
-  return runProgram(words, Console::standard());
+  Console& console = Console::standard();
+  int status = runProgram(words, console);
+  console.flush();
+  return status;
 }

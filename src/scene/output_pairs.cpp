@@ -7,8 +7,9 @@
 bool openOutputPair(TPOVFile& pair, const std::string& scenePath,
                     const std::string& settingsPath, RunSettings& settings, Console& console) {
   closeOutputPair(pair);
-  // Hidden files count too: nothing is replaced without asking.
-  if (platform::entryExists(scenePath) && !settings.overwriteAllScenes) {
+  // Hidden files count too: nothing is replaced without asking. A directory
+  // in the way is not asked about; creating the file then fails.
+  if (platform::isOrdinaryFile(scenePath) && !settings.overwriteAllScenes) {
     console.endLine();
     console.line(">>> The output file \"" + scenePath + "\" already exists.");
     char answer = console.askOverwrite();
@@ -20,7 +21,7 @@ bool openOutputPair(TPOVFile& pair, const std::string& scenePath,
     console.line(">>> Error creating the outputfile \"" + scenePath + "\"!");
     return false;
   }
-  if (platform::entryExists(settingsPath) && !settings.overwriteAllSettings) {
+  if (platform::isOrdinaryFile(settingsPath) && !settings.overwriteAllSettings) {
     console.line(">>> The inifile \"" + settingsPath + "\" already exists.");
     char answer = console.askOverwrite();
     if (answer == 'n') {
@@ -66,6 +67,12 @@ void printNameRefusal(const std::string& outputPath, Console& console) {
   console.endLine();
 }
 
+void printTemplateRefusal(Console& console) {
+  console.endLine();
+  console.line("The output file and template file have the same name!");
+  console.endLine();
+}
+
 namespace {
 
 // Writes the pair named after |name| in the output's directory, unless its
@@ -78,6 +85,10 @@ void writeNamedPair(TPOVFile& pair, const std::string& name, std::size_t index,
   std::string settingsPath = platform::mergePath(output.drive, output.directory, name, ".ini");
   if (namesSameFile(settingsPath, settings.configPath)) {
     printNameRefusal(settings.outputPath, console);
+    return;
+  }
+  if (!settings.templatePath.empty() && namesSameFile(scenePath, settings.templatePath)) {
+    printTemplateRefusal(console);
     return;
   }
   if (!openOutputPair(pair, scenePath, settingsPath, settings, console)) return;

@@ -39,6 +39,9 @@ void closeOutputPair(TPOVFile& pair);
 // configuration file.
 void printNameRefusal(const std::string& outputPath, Console& console);
 
+// The refusal shown when an output would replace the template.
+void printTemplateRefusal(Console& console);
+
 // Plans and writes every scene file of the run.
 void writeScenes(RunSettings& settings, const TIncludesListList& catalogue, Console& console);
 

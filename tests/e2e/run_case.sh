@@ -12,8 +12,9 @@
 #                    (read-only files, links, ...)
 #   expected/stdout  the console text, with $RUN and $BIN put back
 #   expected/status  the exit status
-#   expected/tree/   every file the run directory holds afterwards; the date
-#                    in line 2 of a scene file reads MM/DD/YYYY
+#   expected/tree/   every file the run directory holds afterwards, with
+#                    $RUN and $BIN for the paths of the run; the date in
+#                    line 2 of a scene file reads MM/DD/YYYY
 #
 # With UPDATE=1 the expected files are written from this run instead (review
 # them line by line before committing).
@@ -51,11 +52,15 @@ status=$?
 
 # Paths of this run are shown as $RUN and $BIN.
 sed -e "s|$run|\$RUN|g" -e "s|$bin|\$BIN|g" "$work/stdout.raw" > "$work/stdout"
+# Written files name this run's paths as $RUN and $BIN too.
+chmod -R u+rwx "$run"
+while IFS= read -r -d '' file; do
+  sed -i -e "s|$run|\$RUN|g" -e "s|$bin|\$BIN|g" "$file"
+done < <(find "$run" -type f -print0)
 # The creation date of a scene file changes every day.
 while IFS= read -r -d '' scene; do
   sed -i -E '2s|^(// This file was created on )[0-9]{2}/[0-9]{2}/[0-9]{4}( by SWATCHER for rendering)$|\1MM/DD/YYYY\2|' "$scene"
 done < <(find "$run" -type f -name '*.pov' -print0)
-chmod -R u+rwx "$run"
 
 expected="$case_dir/expected"
 if [ "${UPDATE:-0}" = 1 ]; then

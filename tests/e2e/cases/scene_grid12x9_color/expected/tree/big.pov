@@ -1,0 +1,146 @@
+// **********************************************************************
+// This file was created on MM/DD/YYYY by SWATCHER for rendering
+// 2 color samples on 1 image with 12x9 samples per image.
+//
+// Note: For rendering all the images please use the file "big.ini".
+// **********************************************************************
+
+// Perhaps you have to delete one or more of
+// the following include lines if they conflict
+// with the read color includes.
+#version 3.0
+#include "colors.inc"
+#include "textures.inc"
+#include "metals.inc"
+#include "glass.inc"
+#include "woods.inc"
+#include "stones.inc"
+#include "stoneold.inc"
+
+#declare ScenePos = 10000
+#declare Width = 6.5
+#declare SphereRadius = 2
+
+light_source {<0, 0, -50>+ScenePos color rgb <0.658824, 0.658824, 0.658824> }
+light_source {<75, 25, -100>+ScenePos color rgb <1, 1, 1> }
+
+#ifndef (ColorsCount)
+  #declare ColorsCount = 2
+#end
+#ifndef (ColorNr)
+  #declare ColorNr = int(clock*1*108+1.5)
+#end
+
+
+// The following includes would be needed to render the scene.
+#include "lib/palette.inc"
+
+#declare XCount = 12
+#declare dX = 0.4
+
+#declare YCount = 9
+#declare dY = 0.4
+
+#declare FirstX =  -(XCount*Width + (XCount-1)*dX)/2 + Width/2
+#declare FirstY =  (YCount*Width + (YCount-1)*dY)/2 - Width/2
+
+#declare j = 0
+#while ( j < YCount & ColorNr <= ColorsCount)
+  #declare i = 0
+  #while ( i < XCount & ColorNr <= ColorsCount)
+
+    #switch (ColorNr)
+      #case (1)
+        #declare ColorFile = "palette.inc"
+        #declare Color = color Dusk
+        #declare ColorName = "Dusk"
+        #break
+      #case (2)
+        #declare ColorFile = "palette.inc"
+        #declare Color = color Moss
+        #declare ColorName = "Moss"
+        #break
+    #end
+    #ifdef (ColorNr)
+      #debug concat(">>>>>>>> Color nr. ", str(ColorNr, 0, 0), ": ")
+    #end
+    #ifdef (ColorName)
+      #debug concat("\"", ColorName, "\" from file \"", ColorFile, "\"\n")
+    #end
+    union {
+      merge {
+        box     { <-Width/2, -Width/2, 0>, <Width/2, Width/2, 0.2> }
+        sphere  { <0, 0.75, 0>, SphereRadius }
+        pigment { color Color }
+        hollow
+      }
+
+      #declare FontScale = 0.7
+      #declare TextBoxWidth = max(strlen(ColorFile)*0.6*FontScale+0.2, strlen(ColorName)*0.6*FontScale+0.2)
+      #if (TextBoxWidth > Width-0.4)
+        #declare FontScale = (Width-0.4)/(TextBoxWidth)*FontScale
+        #declare TextBoxWidth = Width-0.4
+      #end
+      #declare TextBoxHeight = 2.4*FontScale
+      union {
+        box {
+          <-TextBoxWidth/2, -TextBoxHeight/2, 0>, <TextBoxWidth/2, 0, 0.1>
+          pigment { color rgb <1, 1, 1> }
+          finish { ambient 1 diffuse 0 }
+        }
+        box {
+          <-TextBoxWidth/2, 0, 0>, <TextBoxWidth/2, TextBoxHeight/2, 0.1>
+          pigment { color rgb <0, 0, 0> }
+          finish { ambient 1 diffuse 0 }
+        }
+        text {
+          ttf "COURBD.TTF",
+          ColorFile,
+          0.1, 0
+          translate <-strlen(ColorFile)*0.3, -0.6/2, -0.1>
+          scale FontScale
+          translate TextBoxHeight/4*y
+          pigment { color rgb <1, 1, 1> }
+          finish { ambient 1 diffuse 0 }
+        }
+        text {
+          ttf "COURBD.TTF",
+          ColorName,
+          0.1, 0
+          translate <-strlen(ColorName)*0.3, -0.6/2, -0.1>
+          scale FontScale
+          translate -TextBoxHeight/4*y
+          pigment { color rgb <0, 0, 0 > }
+          finish { ambient 1 diffuse 0 }
+        }
+        translate <0, -(Width-TextBoxHeight)/2+0.2, -0.1>
+      }
+      translate <FirstX+i*(Width+dX), FirstY-j*(Width+dY), 0>+ScenePos
+    }
+    #declare ColorNr = ColorNr + 1
+    #declare i = i + 1
+  #end
+  #declare j = j + 1
+#end
+
+
+plane {
+  z, 15
+  texture {
+    pigment { checker color red 0.5 green 0.5 blue 0.5 color red 0.847059 green 0.847059 blue 0.74902 }
+    scale 1.5
+  }
+	rotate <15, 10, 0>
+  translate ScenePos
+  hollow
+}
+
+camera {
+  location  <0, 0, -85>
+  direction <0, 0,  1.35>
+  right     4/3*x
+  look_at   0
+  translate ScenePos
+}
+
+plane { z, -100 pigment { rgb 0.5 } translate ScenePos hollow }

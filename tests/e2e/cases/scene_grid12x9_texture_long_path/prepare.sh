@@ -1,0 +1,1 @@
+mkdir -p Texture_Collections/Woods_And_Stones/Overview_Scenes
