@@ -1,0 +1,3 @@
+// my template
+#include swatcher
+object { MySample texture { Texture } }
