@@ -19,18 +19,27 @@ enum ByteClass : unsigned char { kSkipped = 0, kWordByte = 1, kSingle = 2 };
 
 struct ByteTable {
   ByteClass of[256];
-  constexpr ByteTable() : of() {
+  constexpr ByteTable() : of(), marks() {
     for (int c = 0; c < 256; ++c) {
       bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                   c == '_';
       of[c] = word ? kWordByte : (c >= 33 && c <= 127) ? kSingle : kSkipped;
+      marks[c] = c == '/' || c == '*' || c == '#';
     }
   }
+  // The bytes that can open or close a comment or start a declaration.
+  bool marks[256];
 };
 
 constexpr ByteTable kBytes;
 
 ByteClass classOf(char c) { return kBytes.of[static_cast<unsigned char>(c)]; }
+
+bool hasMarks(const std::string& line) {
+  for (char c : line)
+    if (kBytes.marks[static_cast<unsigned char>(c)]) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -47,6 +56,17 @@ void scanText(std::istream& in, bool colorMode,
     char remembered = kNone;
     reader.readCutLine(line, kSourceLineLimit);
     if (line.empty()) ++emptyLines;
+    // A line without '/', '*' and '#' cannot change the comment depth or
+    // start a declaration: inside a comment it changes nothing, outside one
+    // it only pushes classes other than the declare word into the history,
+    // and only a declare word there could still lead to a match.
+    if (!hasMarks(line)) {
+      if (depth != 0) continue;
+      if (h1 != kDeclareWord && h2 != kDeclareWord && h3 != kDeclareWord) {
+        h1 = h2 = h3 = kOther;
+        continue;
+      }
+    }
     // Lines are at most kSourceLineLimit long, so no token is ever cut here.
     const char* p = line.data();
     const char* const end = p + line.size();

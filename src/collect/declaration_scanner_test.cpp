@@ -37,6 +37,9 @@ TEST(ScanText, DeclarationForms) {
       {"#declare A = texture {} #declare B = texture {}", {"A", "B"}},
       {"#declare A = texture { T1 }\n#declare A = texture { T2 }", {"A", "A"}},
       {"#declare C = color Red", {}},
+      {"#declare\nFoo\n=\ntexture {}", {"Foo"}},  // lines without '#', '/' or '*' in between
+      {"#declare Foo = plain\ntexture", {}},
+      {"/*\n plain line\n*/ #declare A = texture {}", {"A"}},
   };
   for (const auto& c : cases) EXPECT_EQ(scan(c.text), c.expected) << c.text;
 }
