@@ -1,0 +1,1 @@
+mkdir -p a-rather-long-directory-name/for-the-list-files/of-this-run

@@ -1,0 +1,1 @@
+#declare T_Profile = texture { pigment { Red } }
