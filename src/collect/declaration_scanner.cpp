@@ -1,5 +1,6 @@
 #include "collect/declaration_scanner.h"
 
+#include <cstring>
 #include <fstream>
 #include <string_view>
 
@@ -35,9 +36,22 @@ constexpr ByteTable kBytes;
 
 ByteClass classOf(char c) { return kBytes.of[static_cast<unsigned char>(c)]; }
 
-bool hasMarks(const std::string& line) {
-  for (char c : line)
-    if (kBytes.marks[static_cast<unsigned char>(c)]) return true;
+// True when |line| holds a '/', '*' or '#'. Tests eight bytes at a time: a
+// byte equal to b turns on the high bit of its place in hasByte.
+bool hasMarks(std::string_view line) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  auto hasByte = [](std::uint64_t word, unsigned char b) {
+    std::uint64_t v = word ^ (kOnes * b);
+    return (v - kOnes) & ~v & kHighs;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= line.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + i, 8);
+    if (hasByte(word, '/') | hasByte(word, '*') | hasByte(word, '#')) return true;
+  }
+  for (; i < line.size(); ++i)
+    if (kBytes.marks[static_cast<unsigned char>(line[i])]) return true;
   return false;
 }
 
@@ -47,14 +61,14 @@ void scanText(std::istream& in, bool colorMode,
               const std::function<void(const std::string&)>& onName) {
   const std::string_view typeWord = colorMode ? "color" : "texture";
   LineReader reader(in);
-  std::string line, candidate;
+  std::string candidate;
   int h1 = 0, h2 = 0, h3 = 0;
   long depth = 0;
   std::uint32_t emptyLines = 0;
 
   while (!reader.atEnd() && emptyLines < kEmptyLineLimit) {
     char remembered = kNone;
-    reader.readCutLine(line, kSourceLineLimit);
+    const std::string_view line = reader.nextCutLine(kSourceLineLimit);
     if (line.empty()) ++emptyLines;
     // A line without '/', '*' and '#' cannot change the comment depth or
     // start a declaration: inside a comment it changes nothing, outside one

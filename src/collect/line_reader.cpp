@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 16;
+constexpr std::size_t kBufferSize = 1 << 18;
 
 }  // namespace
 
@@ -52,6 +52,31 @@ bool LineReader::appendUntilLineEnd(std::string& line, std::size_t limit) {
 void LineReader::readCutLine(std::string& line, std::size_t limit) {
   line.clear();
   appendUntilLineEnd(line, limit);
+}
+
+std::string_view LineReader::nextCutLine(std::size_t limit) {
+  if (pos_ < end_ && limit > 0) {
+    const char* start = buffer_.data() + pos_;
+    const std::size_t available = end_ - pos_;
+    const char* newline =
+        static_cast<const char*>(std::memchr(start, '\n', std::min(available, limit)));
+    if (newline) {
+      std::size_t length = static_cast<std::size_t>(newline - start);
+      pos_ += length + 1;
+      if (length > 0 && start[length - 1] == '\r') --length;
+      return {start, length};
+    }
+    if (available > limit) {  // a full line, and the byte after it is at hand
+      pos_ += limit;
+      if (start[limit - 1] == '\r' && start[limit] == '\n') {
+        ++pos_;
+        return {start, limit - 1};
+      }
+      return {start, limit};
+    }
+  }
+  readCutLine(scratch_, limit);
+  return scratch_;
 }
 
 bool LineReader::readWholeLine(std::string& line) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Longest line the declaration scanner reads at once.
@@ -23,6 +24,10 @@ class LineReader {
   // meets the end of the file with no character gives an empty line.
   void readCutLine(std::string& line, std::size_t limit);
 
+  // As readCutLine, but returns a view of the line that stays valid until
+  // the next read; the line is copied only when it crosses the buffer end.
+  std::string_view nextCutLine(std::size_t limit);
+
   // Reads the next whole line, however long. Returns false at the end of the
   // input when nothing was left to read.
   bool readWholeLine(std::string& line);
@@ -39,6 +44,7 @@ class LineReader {
 
   std::streambuf* source_;
   std::vector<char> buffer_;
+  std::string scratch_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;

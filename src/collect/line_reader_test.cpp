@@ -65,3 +65,28 @@ TEST(LineReader, LinesAcrossBufferBoundaries) {
   }
   EXPECT_EQ(count, 30000);
 }
+
+TEST(LineReader, ViewsGiveTheSameLinesAsCopies) {
+  // Random text of line ends, carriage returns and letters, long enough to
+  // cross several buffer ends, read with both calls and several limits.
+  std::string text;
+  unsigned state = 12345;
+  for (int i = 0; i < 900000; ++i) {
+    state = state * 1103515245u + 12345u;
+    unsigned pick = (state >> 16) % 40;
+    text += pick == 0 ? '\n' : pick == 1 ? '\r' : static_cast<char>('a' + pick % 26);
+  }
+  for (std::size_t limit : {1u, 4u, 253u}) {
+    std::istringstream copies(text), views(text);
+    LineReader copyReader(copies), viewReader(views);
+    std::string line;
+    std::size_t count = 0;
+    while (!copyReader.atEnd()) {
+      copyReader.readCutLine(line, limit);
+      ASSERT_FALSE(viewReader.atEnd()) << "limit " << limit << " line " << count;
+      ASSERT_EQ(viewReader.nextCutLine(limit), line) << "limit " << limit << " line " << count;
+      ++count;
+    }
+    EXPECT_TRUE(viewReader.atEnd());
+  }
+}
