@@ -1,5 +1,6 @@
 #include "collect/declaration_scanner.h"
 
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <string_view>
@@ -36,23 +37,31 @@ constexpr ByteTable kBytes;
 
 ByteClass classOf(char c) { return kBytes.of[static_cast<unsigned char>(c)]; }
 
-// True when |line| holds a '/', '*' or '#'. Tests eight bytes at a time: a
-// byte equal to b turns on the high bit of its place in hasByte.
-bool hasMarks(std::string_view line) {
+// The first '/', '*' or (with |withHash|) '#' from |p| on, or |end|.
+// Tests eight bytes at a time: a byte equal to b turns on the high bit of
+// its place in hasByte, and the lowest such bit is always a true match.
+const char* nextMark(const char* p, const char* end, bool withHash) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
   auto hasByte = [](std::uint64_t word, unsigned char b) {
     std::uint64_t v = word ^ (kOnes * b);
     return (v - kOnes) & ~v & kHighs;
   };
-  std::size_t i = 0;
-  for (; i + 8 <= line.size(); i += 8) {
+  for (; end - p >= 8; p += 8) {
     std::uint64_t word;
-    std::memcpy(&word, line.data() + i, 8);
-    if (hasByte(word, '/') | hasByte(word, '*') | hasByte(word, '#')) return true;
+    std::memcpy(&word, p, 8);
+    std::uint64_t found = hasByte(word, '/') | hasByte(word, '*');
+    if (withHash) found |= hasByte(word, '#');
+    if (found) {
+      // The first byte in memory order is the lowest on little-endian
+      // machines and the highest on big-endian ones.
+      int bit = std::endian::native == std::endian::little ? std::countr_zero(found)
+                                                           : std::countl_zero(found);
+      return p + bit / 8;
+    }
   }
-  for (; i < line.size(); ++i)
-    if (kBytes.marks[static_cast<unsigned char>(line[i])]) return true;
-  return false;
+  for (; p < end; ++p)
+    if (*p == '/' || *p == '*' || (withHash && *p == '#')) return p;
+  return end;
 }
 
 }  // namespace
@@ -74,7 +83,9 @@ void scanText(std::istream& in, bool colorMode,
     // start a declaration: inside a comment it changes nothing, outside one
     // it only pushes classes other than the declare word into the history,
     // and only a declare word there could still lead to a match.
-    if (!hasMarks(line)) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    if (nextMark(p, end, true) == end) {
       if (depth != 0) continue;
       if (h1 != kDeclareWord && h2 != kDeclareWord && h3 != kDeclareWord) {
         h1 = h2 = h3 = kOther;
@@ -82,9 +93,20 @@ void scanText(std::istream& in, bool colorMode,
       }
     }
     // Lines are at most kSourceLineLimit long, so no token is ever cut here.
-    const char* p = line.data();
-    const char* const end = p + line.size();
     for (;;) {
+      // Between marks nothing can matter while no mark is remembered: in a
+      // comment tokens only replace the remembered character; outside one,
+      // with no declare word in the history, they cannot start a match.
+      if (remembered != '/' && remembered != '*' && remembered != '#') {
+        if (depth != 0) {
+          p = nextMark(p, end, false);
+          remembered = kNone;
+        } else if (h1 != kDeclareWord && h2 != kDeclareWord && h3 != kDeclareWord) {
+          p = nextMark(p, end, true);
+          remembered = kNone;
+          h1 = h2 = h3 = kOther;
+        }
+      }
       while (p < end && classOf(*p) == kSkipped) ++p;
       if (p == end) break;
       const char* start = p++;

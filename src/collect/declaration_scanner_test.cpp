@@ -1,5 +1,8 @@
 #include "collect/declaration_scanner.h"
 
+#include "collect/line_reader.h"
+#include "collect/text_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -86,4 +89,94 @@ TEST(ScanText, EmptyLineLimitAndLongLines) {
   EXPECT_EQ(scan(cutAfterEquals), Names{"A"});
   std::string fits = std::string(200, ' ') + "#declare A = texture {}";
   EXPECT_EQ(scan(fits), Names{"A"});
+}
+
+namespace {
+
+// The declaration rules written plainly, token by token, as a reference for
+// the scanner's shortcuts.
+Names referenceScan(const std::string& text, bool colorMode) {
+  std::istringstream in(text);
+  LineReader reader(in);
+  Names names;
+  std::string line, token, candidate;
+  int h1 = 0, h2 = 0, h3 = 0;
+  long depth = 0;
+  unsigned emptyLines = 0;
+  while (!reader.atEnd() && emptyLines < 10000) {
+    char remembered = 0;
+    reader.readCutLine(line, 253);
+    if (line.empty()) ++emptyLines;
+    std::string_view rest(line);
+    while (nextToken(rest, &token, 254)) {
+      char c = token[0];
+      if (remembered == '/' && c == '/') break;
+      if (remembered == '/' && c == '*') {
+        ++depth;
+        remembered = 0;
+      } else if (remembered == '*' && c == '/') {
+        --depth;
+        remembered = 0;
+      }
+      if (depth != 0) {
+        remembered = c;
+        continue;
+      }
+      int cls;
+      if (token == "declare" && remembered == '#') cls = 1;
+      else if (token == "=") cls = 2;
+      else if (token == (colorMode ? "color" : "texture")) cls = 3;
+      else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
+        cls = 5;
+        candidate = token;
+      } else {
+        cls = 0;
+        remembered = c;
+      }
+      if (cls == 3 && h1 == 2 && h2 == 5 && h3 == 1) names.push_back(candidate);
+      h3 = h2;
+      h2 = h1;
+      h1 = cls;
+    }
+  }
+  return names;
+}
+
+}  // namespace
+
+TEST(ScanText, AgreesWithThePlainRulesOnRandomText) {
+  const char* const pieces[] = {"#", "declare", "texture", "color", "=", "/", "*", "//", "/*",
+                                "*/", "x", "T_1", "Name", "12", "{", "}", " ", "  ", "\t",
+                                "\n", "\n", "\r\n", "a/b", "#declare", "declare=", "\xE9",
+                                "#declare ", "#declare ", "Name ", " = ", " = ", "texture ",
+                                "color ", " /", "* "};
+  std::size_t matches = 0;
+  unsigned state = 99;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    int length = 1 + round % 120;
+    auto next = [&state](unsigned n) {
+      state = state * 1103515245u + 12345u;
+      return (state >> 16) % n;
+    };
+    const char* const gaps[] = {" ", " ", "\n", "", "/* c */", "// c\n", "*/", "x", "\r\n", "9"};
+    const char* const skeleton[] = {"#", "declare", "N", "=", "texture", "color"};
+    for (int i = 0; i < length; ++i) {
+      if (next(4) == 0) {  // a declaration, perhaps broken by what stands between its words
+        for (int k = 0; k < 5; ++k) {
+          text += skeleton[k == 4 ? 4 + next(2) : k];
+          text += gaps[next(sizeof gaps / sizeof gaps[0])];
+        }
+      } else {
+        text += pieces[next(sizeof pieces / sizeof pieces[0])];
+      }
+    }
+    if (round % 50 == 0) text += std::string(300, 'w') + " # declare Q = texture";  // cut lines
+    for (bool colorMode : {false, true}) {
+      Names expected = referenceScan(text, colorMode);
+      ASSERT_EQ(scan(text, colorMode), expected) << "colour " << colorMode << ", text: " << text;
+      matches += expected.size();
+    }
+  }
+  EXPECT_GT(matches, 150u);  // the texts must exercise matches, not only misses
 }
