@@ -1,10 +1,9 @@
 #include "collect/declaration_scanner.h"
 
-#include <bit>
-#include <cstring>
 #include <fstream>
 #include <string_view>
 
+#include "collect/byte_search.h"
 #include "collect/line_reader.h"
 #include "collect/text_helpers.h"
 #include "platform/platform.h"
@@ -38,30 +37,8 @@ constexpr ByteTable kBytes;
 ByteClass classOf(char c) { return kBytes.of[static_cast<unsigned char>(c)]; }
 
 // The first '/', '*' or (with |withHash|) '#' from |p| on, or |end|.
-// Tests eight bytes at a time: a byte equal to b turns on the high bit of
-// its place in hasByte, and the lowest such bit is always a true match.
 const char* nextMark(const char* p, const char* end, bool withHash) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-  auto hasByte = [](std::uint64_t word, unsigned char b) {
-    std::uint64_t v = word ^ (kOnes * b);
-    return (v - kOnes) & ~v & kHighs;
-  };
-  for (; end - p >= 8; p += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    std::uint64_t found = hasByte(word, '/') | hasByte(word, '*');
-    if (withHash) found |= hasByte(word, '#');
-    if (found) {
-      // The first byte in memory order is the lowest on little-endian
-      // machines and the highest on big-endian ones.
-      int bit = std::endian::native == std::endian::little ? std::countr_zero(found)
-                                                           : std::countl_zero(found);
-      return p + bit / 8;
-    }
-  }
-  for (; p < end; ++p)
-    if (*p == '/' || *p == '*' || (withHash && *p == '#')) return p;
-  return end;
+  return findAnyOf(p, end, '/', '*', withHash ? '#' : '/', '/');
 }
 
 }  // namespace
@@ -76,6 +53,13 @@ void scanText(std::istream& in, bool colorMode,
   std::uint32_t emptyLines = 0;
 
   while (!reader.atEnd() && emptyLines < kEmptyLineLimit) {
+    // Lines without marks cannot matter while nothing is pending; pass over
+    // them in bulk.
+    if (depth != 0 || (h1 != kDeclareWord && h2 != kDeclareWord && h3 != kDeclareWord)) {
+      if (depth == 0) h1 = h2 = h3 = kOther;
+      reader.skipLinesWithoutMarks(kSourceLineLimit, emptyLines, kEmptyLineLimit);
+      if (emptyLines >= kEmptyLineLimit) break;
+    }
     char remembered = kNone;
     const std::string_view line = reader.nextCutLine(kSourceLineLimit);
     if (line.empty()) ++emptyLines;

@@ -2,19 +2,21 @@
 
 #include <cstring>
 
+#include "collect/byte_search.h"
+
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 18;
+constexpr std::size_t kBufferSize = 1 << 16;
 
 }  // namespace
 
-LineReader::LineReader(std::istream& in) : source_(in.rdbuf()), buffer_(kBufferSize) {}
+LineReader::LineReader(std::istream& in) : source_(in.rdbuf()), buffer_(new char[kBufferSize]) {}
 
 bool LineReader::fill() {
   if (pos_ < end_) return true;
   pos_ = end_ = 0;
   if (!source_) return false;
-  std::streamsize got = source_->sgetn(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  std::streamsize got = source_->sgetn(buffer_.get(), static_cast<std::streamsize>(kBufferSize));
   if (got <= 0) return false;
   end_ = static_cast<std::size_t>(got);
   return true;
@@ -27,7 +29,7 @@ bool LineReader::appendUntilLineEnd(std::string& line, std::size_t limit) {
       return false;
     }
     std::size_t window = std::min(end_ - pos_, limit - line.size());
-    const char* start = buffer_.data() + pos_;
+    const char* start = buffer_.get() + pos_;
     const char* newline = static_cast<const char*>(std::memchr(start, '\n', window));
     if (newline) {
       line.append(start, static_cast<std::size_t>(newline - start));
@@ -54,9 +56,34 @@ void LineReader::readCutLine(std::string& line, std::size_t limit) {
   appendUntilLineEnd(line, limit);
 }
 
+namespace {
+
+// The first line end or mark ('/', '*', '#') in [p, end), or |end|.
+const char* nextStop(const char* p, const char* end) {
+  return findAnyOf(p, end, '\n', '/', '*', '#');
+}
+
+}  // namespace
+
+void LineReader::skipLinesWithoutMarks(std::size_t limit, std::uint32_t& emptyLines,
+                                       std::uint32_t emptyLimit) {
+  const char* const data = buffer_.get();
+  const char* const end = data + end_;
+  while (emptyLines < emptyLimit && pos_ < end_) {
+    const char* lineStart = data + pos_;
+    const char* stop = nextStop(lineStart, end);
+    if (stop == end || *stop != '\n') return;  // a mark, or the line goes on beyond the buffer
+    std::size_t length = static_cast<std::size_t>(stop - lineStart);
+    if (length > 0 && stop[-1] == '\r') --length;
+    // An empty line, and a line end behind a full piece, read as empty lines.
+    if (length == 0 || length % limit == 0) ++emptyLines;
+    pos_ += static_cast<std::size_t>(stop - lineStart) + 1;
+  }
+}
+
 std::string_view LineReader::nextCutLine(std::size_t limit) {
   if (pos_ < end_ && limit > 0) {
-    const char* start = buffer_.data() + pos_;
+    const char* start = buffer_.get() + pos_;
     const std::size_t available = end_ - pos_;
     const char* newline =
         static_cast<const char*>(std::memchr(start, '\n', std::min(available, limit)));

@@ -4,10 +4,11 @@
 #define SWATCHER_COLLECT_LINE_READER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Longest line the declaration scanner reads at once.
 constexpr std::size_t kSourceLineLimit = 253;
@@ -28,6 +29,14 @@ class LineReader {
   // the next read; the line is copied only when it crosses the buffer end.
   std::string_view nextCutLine(std::size_t limit);
 
+  // Passes over whole lines that hold none of '/', '*' and '#', as long as
+  // they lie in the read buffer, adding to |emptyLines| what readCutLine
+  // with |limit| would have counted for them; stops when |emptyLines|
+  // reaches |emptyLimit|. For the scanner, which has nothing to do in such
+  // lines between declarations.
+  void skipLinesWithoutMarks(std::size_t limit, std::uint32_t& emptyLines,
+                             std::uint32_t emptyLimit);
+
   // Reads the next whole line, however long. Returns false at the end of the
   // input when nothing was left to read.
   bool readWholeLine(std::string& line);
@@ -43,7 +52,7 @@ class LineReader {
   bool appendUntilLineEnd(std::string& line, std::size_t limit);
 
   std::streambuf* source_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // not cleared: only what was read is looked at
   std::string scratch_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;

@@ -1,0 +1,34 @@
+// Finding the first of a few given bytes in a range, sixteen bytes at a time
+// where the compiler offers vector types, else byte by byte.
+#ifndef SWATCHER_COLLECT_BYTE_SEARCH_H_
+#define SWATCHER_COLLECT_BYTE_SEARCH_H_
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+// The first byte in [p, end) equal to one of a, b, c, d, or |end|.
+inline const char* findAnyOf(const char* p, const char* end, char a, char b, char c, char d) {
+#if defined(__GNUC__)
+  typedef char Bytes __attribute__((vector_size(16)));
+  const Bytes va = {a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a};
+  const Bytes vb = {b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b};
+  const Bytes vc = {c, c, c, c, c, c, c, c, c, c, c, c, c, c, c, c};
+  const Bytes vd = {d, d, d, d, d, d, d, d, d, d, d, d, d, d, d, d};
+  for (; end - p >= 16; p += 16) {
+    Bytes block;
+    std::memcpy(&block, p, 16);
+    Bytes hit = (block == va) | (block == vb) | (block == vc) | (block == vd);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hit, 16);
+    if ((halves[0] | halves[1]) == 0) continue;
+    for (int i = 0; i < 16; ++i)
+      if (hit[i]) return p + i;
+  }
+#endif
+  for (; p < end; ++p)
+    if (*p == a || *p == b || *p == c || *p == d) return p;
+  return end;
+}
+
+#endif  // SWATCHER_COLLECT_BYTE_SEARCH_H_
