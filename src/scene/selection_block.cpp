@@ -5,30 +5,45 @@
 #include "collect/text_helpers.h"
 #include "scene/pov_text.h"
 
-void writeSampleCase(std::ostream& out, std::string_view sourcePath, std::string_view name,
-                     bool colorMode, std::string_view blockIndent, std::uint32_t caseNumber,
-                     bool terminate) {
+namespace {
+
+// Appends one case; |quotedFile| is the source's file name as a string literal.
+void appendSampleCase(std::string& text, std::string_view quotedFile, std::string_view name,
+                      bool colorMode, std::string_view blockIndent, std::uint32_t caseNumber,
+                      bool terminate) {
   const SceneWords& w = sceneWords(colorMode);
-  out << blockIndent << "  #case (" << caseNumber << ")\n";
-  out << blockIndent << "    #declare " << w.file << " = " << povString(fileNameOf(sourcePath))
-      << '\n';
-  if (colorMode)
-    out << blockIndent << "    #declare Color = color " << name << (terminate ? ";" : "") << '\n';
-  else
-    out << blockIndent << "    #declare Texture = texture { " << name << " }\n";
-  out << blockIndent << "    #declare " << w.name << " = " << povString(name) << '\n';
-  out << blockIndent << "    #break\n";
+  text.append(blockIndent).append("  #case (").append(std::to_string(caseNumber)).append(")\n");
+  text.append(blockIndent).append("    #declare ").append(w.file).append(" = ");
+  text.append(quotedFile).append("\n");
+  if (colorMode) {
+    text.append(blockIndent).append("    #declare Color = color ").append(name);
+    text.append(terminate ? ";\n" : "\n");
+  } else {
+    text.append(blockIndent).append("    #declare Texture = texture { ").append(name);
+    text.append(" }\n");
+  }
+  text.append(blockIndent).append("    #declare ").append(w.name).append(" = ");
+  text.append(povString(name)).append("\n");
+  text.append(blockIndent).append("    #break\n");
 }
 
-namespace {
+// Cases are collected in a text and written in large pieces.
+constexpr std::size_t kFlushSize = 1 << 16;
 
 void writeSourceCases(std::ostream& out, const TIncludesListList& catalogue, std::size_t g,
                       std::size_t s, bool colorMode, std::string_view blockIndent, bool terminate,
                       std::uint32_t& caseNumber) {
-  const std::string& source = catalogue.sourceKey(g, s);
-  for (std::size_t k = 0; k < catalogue.nameCount(g, s); ++k)
-    writeSampleCase(out, source, catalogue.nameAt(g, s, k), colorMode, blockIndent, ++caseNumber,
-                    terminate);
+  const std::string quotedFile = povString(fileNameOf(catalogue.sourceKey(g, s)));
+  std::string text;
+  for (std::size_t k = 0; k < catalogue.nameCount(g, s); ++k) {
+    appendSampleCase(text, quotedFile, catalogue.nameAt(g, s, k), colorMode, blockIndent,
+                     ++caseNumber, terminate);
+    if (text.size() >= kFlushSize) {
+      out << text;
+      text.clear();
+    }
+  }
+  out << text;
 }
 
 void writeGroupCases(std::ostream& out, const TIncludesListList& catalogue, std::size_t g,
@@ -39,6 +54,15 @@ void writeGroupCases(std::ostream& out, const TIncludesListList& catalogue, std:
 }
 
 }  // namespace
+
+void writeSampleCase(std::ostream& out, std::string_view sourcePath, std::string_view name,
+                     bool colorMode, std::string_view blockIndent, std::uint32_t caseNumber,
+                     bool terminate) {
+  std::string text;
+  appendSampleCase(text, povString(fileNameOf(sourcePath)), name, colorMode, blockIndent,
+                   caseNumber, terminate);
+  out << text;
+}
 
 void writeSelectionBlock(std::ostream& out, const TIncludesListList& catalogue,
                          SelectionScope scope, std::size_t index, bool colorMode,
