@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Installs swatcher into a scratch prefix and runs the installed program.
+#
+#   install_check.sh <cmake> <build-dir> <source-dir>
+#
+# Checks that the install holds exactly bin/swatcher and the manual page,
+# that the installed program shows its usage screen (exit status 0), scans
+# a small library (exit status 1), and reads the configuration file beside
+# itself, also when it is started through a symbolic link.
+set -u
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+if [ $# -ne 3 ]; then
+  echo "usage: $0 <cmake> <build-dir> <source-dir>" >&2
+  exit 2
+fi
+cmake=$1 build=$2 source=$3
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/swatcher-install.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+work=$(cd "$work" && pwd -P)
+prefix="$work/prefix"
+program="$prefix/bin/swatcher"
+
+"$cmake" --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "cmake --install failed"; }
+
+installed=$(cd "$prefix" && find . ! -type d | LC_ALL=C sort)
+expected=$'./bin/swatcher\n./share/man/man1/swatcher.1'
+[ "$installed" = "$expected" ] ||
+  fail "installed files are"$'\n'"$installed"$'\n'"expected"$'\n'"$expected"
+[ -x "$program" ] || fail "$program is not executable"
+cmp -s "$prefix/share/man/man1/swatcher.1" "$source/docs/swatcher.1" ||
+  fail "the installed manual page differs from docs/swatcher.1"
+
+# The usage screen, piped: no page prompt, exit status 0.
+"$program" < /dev/null > "$work/usage.out"
+status=$?
+[ "$status" = 0 ] || fail "usage screen: exit status $status, expected 0"
+first=$(head -n 1 "$work/usage.out")
+[ "$first" = "SWATCHER v1.36b" ] || fail "usage screen begins with '$first'"
+lines=$(wc -l < "$work/usage.out")
+[ "$lines" = 67 ] || fail "usage screen has $lines lines, expected 67"
+
+# One scan of the fixture library; its listing names the files by their
+# absolute paths, the subdirectory first.
+run="$work/run"
+cp -R "$source/tests/install/fixture" "$run"
+(cd "$run" && exec "$program" 'lib/*.inc' -R < /dev/null > "$work/scan.out")
+status=$?
+[ "$status" = 1 ] || fail "scan: exit status $status, expected 1"
+listing=$(head -n 6 "$work/scan.out")
+expected="$run/lib/sub/stones.inc
+  T_Slate
+$run/lib/woods.inc
+  T_Oak_Light
+  T_Oak_Dark
+"
+[ "$listing"$'\n' = "$expected" ] ||
+  fail "scan listed"$'\n'"$(cat "$work/scan.out")"$'\n'"expected"$'\n'"$expected"
+
+# The configuration file beside the installed program sets the width, and
+# its lines open every INI file written; a link to the program finds the
+# same file.
+printf 'WIDTH = 640\nOutput_File_Type=N\n' > "$prefix/bin/swatcher.ini"
+mkdir "$work/links"
+ln -s "$program" "$work/links/swatcher"
+expected=';Values from swatcher.ini
+WIDTH = 640
+Output_File_Type=N
+;Values defined with swatcher
+Width=640
+Height=480'
+for started in "$program" "$work/links/swatcher"; do
+  rm -f "$run"/scene.pov "$run"/scene.ini
+  (cd "$run" && exec "$started" 'lib/*.inc' -R -Oscene < /dev/null > "$work/scene.out")
+  status=$?
+  [ "$status" = 1 ] || fail "$started -Oscene: exit status $status, expected 1"
+  [ -f "$run/scene.pov" ] || fail "$started -Oscene wrote no scene.pov"
+  head=$(head -n 6 "$run/scene.ini" 2>/dev/null)
+  [ "$head" = "$expected" ] ||
+    fail "$started -Oscene: scene.ini begins"$'\n'"$head"$'\n'"expected"$'\n'"$expected"
+done
+
+echo "ok: installed into $prefix, usage, scan and configuration file"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack in a scratch directory and runs
+# lintian on it; any error or warning fails.
+#
+#   lintian_check.sh <cpack> <build-dir>
+#
+# Exit status 77 (a skip for CTest) when lintian is not installed.
+set -u
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 <cpack> <build-dir>" >&2
+  exit 2
+fi
+cpack=$1 build=$2
+
+command -v lintian > /dev/null || skip "lintian is not installed (Debian package lintian)"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/swatcher-lintian.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" > "$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
+deb=$(ls "$work"/out/*.deb)
+
+# Info tags (hardening flags of the build, for instance) are shown but do
+# not fail; errors and warnings do.
+lintian --display-info "$deb" > "$work/lintian.out" 2> "$work/lintian.err"
+status=$?
+cat "$work/lintian.out"
+grep -v 'running with root privileges is not recommended' "$work/lintian.err" >&2
+if grep -qE '^[EW]: ' "$work/lintian.out"; then
+  fail "lintian reports errors or warnings"
+fi
+[ "$status" = 0 ] || fail "lintian ended with exit status $status"
+echo "ok: lintian finds no errors or warnings in $(basename "$deb")"

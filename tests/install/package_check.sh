@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack in a scratch directory and checks
+# what it holds.
+#
+#   package_check.sh <cpack> <build-dir> <source-dir>
+#
+# Checks the file list with its modes and owners, the control fields, and
+# that the packaged program and manual page are the ones of this build: the
+# program prints the package's version, the page decompresses to
+# docs/swatcher.1, the changelog names the package's version.
+# Exit status 77 (a skip for CTest) when dpkg-deb is not installed.
+set -u
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+if [ $# -ne 3 ]; then
+  echo "usage: $0 <cpack> <build-dir> <source-dir>" >&2
+  exit 2
+fi
+cpack=$1 build=$2 source=$3
+
+command -v dpkg-deb > /dev/null || skip "dpkg-deb is not installed (Debian package dpkg)"
+command -v gzip > /dev/null || skip "gzip is not installed"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/swatcher-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" > "$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
+debs=("$work"/out/*.deb)
+if [ ${#debs[@]} != 1 ] || [ ! -f "${debs[0]}" ]; then
+  fail "cpack made ${#debs[@]} packages: ${debs[*]}"
+fi
+deb=${debs[0]}
+
+# Modes, owners and paths, nothing more and nothing less.
+contents=$(dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' | LC_ALL=C sort -k 3)
+expected='drwxr-xr-x root/root ./usr/
+drwxr-xr-x root/root ./usr/bin/
+-rwxr-xr-x root/root ./usr/bin/swatcher
+drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/doc/
+drwxr-xr-x root/root ./usr/share/doc/swatcher/
+-rw-r--r-- root/root ./usr/share/doc/swatcher/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/swatcher/copyright
+drwxr-xr-x root/root ./usr/share/man/
+drwxr-xr-x root/root ./usr/share/man/man1/
+-rw-r--r-- root/root ./usr/share/man/man1/swatcher.1.gz'
+[ "$contents" = "$expected" ] ||
+  fail "package contents"$'\n'"$contents"$'\n'"expected"$'\n'"$expected"
+
+failed=0
+check_field() {
+  local got
+  got=$(dpkg-deb -f "$deb" "$1")
+  if [ "$got" != "$2" ]; then
+    echo "FAIL: control field $1 is '$got', expected '$2'"
+    failed=1
+  fi
+}
+check_field Package swatcher
+check_field Architecture "$(dpkg --print-architecture)"
+check_field Section graphics
+check_field Priority optional
+check_field Recommends povray
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libc6 libstdc++6; do
+  [[ ", $depends," == *", $library "* ]] || { echo "FAIL: Depends '$depends' lacks $library"; failed=1; }
+done
+[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || { echo "FAIL: no Maintainer"; failed=1; }
+description=$(dpkg-deb -f "$deb" Description)
+[ "$(printf '%s\n' "$description" | wc -l)" -gt 1 ] ||
+  { echo "FAIL: the description has no extended part: '$description'"; failed=1; }
+[ "$failed" = 0 ] || exit 1
+
+# The packaged files belong to this build.
+version=$(dpkg-deb -f "$deb" Version)
+dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x failed"
+printed=$("$work/root/usr/bin/swatcher" --version < /dev/null)
+[ "$printed" = "SWATCHER v$version" ] ||
+  fail "the packaged program prints '$printed' but the package version is '$version'"
+gzip -dc "$work/root/usr/share/man/man1/swatcher.1.gz" | cmp -s - "$source/docs/swatcher.1" ||
+  fail "the packaged manual page is not docs/swatcher.1"
+entry=$(gzip -dc "$work/root/usr/share/doc/swatcher/changelog.gz" | head -n 1)
+[ "$entry" = "swatcher ($version) unstable; urgency=medium" ] ||
+  fail "the changelog begins '$entry', expected version $version"
+
+echo "ok: $(basename "$deb")"
