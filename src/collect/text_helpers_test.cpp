@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace {
 
 std::vector<std::string> tokens(std::string_view line, std::size_t maxLength = 254) {
@@ -55,14 +57,15 @@ TEST(ShortenForDisplay, CutsTheDirectoryToFit) {
   std::string path = dir + "metals.lst";
   ASSERT_EQ(path.size(), 64u);
   std::string shortened = shortenForDisplay(path, 58);
-  EXPECT_EQ(shortened, "/povray/include/textures/metals/polished/samp../metals.lst");
+  const std::string separator(1, platform::separator());  // the join after ".."
+  EXPECT_EQ(shortened, "/povray/include/textures/metals/polished/samp.." + separator + "metals.lst");
   EXPECT_EQ(shortened.size(), 58u);
 
   std::string exact(58, 'x');
   EXPECT_EQ(shortenForDisplay(exact, 58), exact);
   std::string longer = "/" + std::string(50, 'd') + "/abc.lst";  // 59 characters
   EXPECT_EQ(shortenForDisplay(longer, 58).size(), 58u);
-  EXPECT_NE(shortenForDisplay(longer, 58).find("../abc.lst"), std::string::npos);
+  EXPECT_NE(shortenForDisplay(longer, 58).find(".." + separator + "abc.lst"), std::string::npos);
 }
 
 TEST(IsStarName, LooksAtTheNamePartOnly) {

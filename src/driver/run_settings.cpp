@@ -81,7 +81,8 @@ void applyWord(std::string_view word, RunSettings& settings) {
     return;
   }
   char c0 = word[0];
-  bool option = isPrefix(c0) && !(c0 == '/' && isAbsolutePathWord(word));
+  bool option =
+      isPrefix(c0) && !(c0 == '/' && platform::slashMayStartPath() && isAbsolutePathWord(word));
   if (option) {
     char c1 = word.size() > 1 ? word[1] : '\0';
     std::string_view rest = word.size() > 2 ? word.substr(2) : std::string_view();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace {
 
 RunSettings parse(std::vector<std::string> words) {
@@ -92,10 +94,20 @@ TEST(ParseSettings, WordTable) {
       {{"-?"}, [](auto& s) { return s.showHelp; }, "-?"},
       {{"a.inc", "--version"}, [](auto& s) { return s.showVersion; }, "--version"},
       {{"/Mscale 1/2"}, [](auto& s) { return s.modifiers == "scale 1/2"; }, "option with slash"},
-      {{"/tmp/x.inc"}, [](auto& s) { return s.inputPattern == "/tmp/x.inc"; },
-       "existing first component is a path"},
-      {{"/", "//x"}, [](auto& s) { return s.inputPattern == "/" && s.morePatterns.size() == 1; },
-       "/ and // are paths"},
+      {{"/tmp/x.inc"},
+       [](auto& s) {
+         return platform::slashMayStartPath()
+                    ? s.inputPattern == "/tmp/x.inc"
+                    : s.inputPattern.empty() && s.templatePath == "mp/x.inc";
+       },
+       "existing first component is a path where paths may start with /"},
+      {{"/", "//x"},
+       [](auto& s) {
+         return platform::slashMayStartPath()
+                    ? s.inputPattern == "/" && s.morePatterns.size() == 1
+                    : s.inputPattern.empty() && s.morePatterns.empty();
+       },
+       "/ and // are paths where paths may start with /"},
   };
   for (const Case& c : cases) EXPECT_TRUE(c.holds(parse(c.words))) << c.what;
 }

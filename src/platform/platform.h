@@ -63,6 +63,10 @@ std::size_t maxPathLength();
 // True when the system compares file names ignoring letter case.
 bool namesIgnoreCase();
 
+// True when an absolute path may begin with "/", so that a command-line word
+// beginning with "/" may be a path rather than an option.
+bool slashMayStartPath();
+
 // The form in which a path is stored as a catalogue key and listed (the
 // scanner and the list reader apply it).
 std::string storedPathCase(std::string_view path);

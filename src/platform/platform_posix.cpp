@@ -252,6 +252,8 @@ bool makeAbsolute(std::string& path) {
 
 bool namesIgnoreCase() { return false; }
 
+bool slashMayStartPath() { return true; }
+
 std::string storedPathCase(std::string_view path) { return toString(path); }
 
 std::string reportedPathCase(std::string_view path) { return toString(path); }

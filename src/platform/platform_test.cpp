@@ -6,6 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,10 +29,25 @@ class PlatformFiles : public ::testing::Test {
     touch("a.inc");
     touch("c.txt");
     touch(".hidden.inc");
+#if defined(_WIN32)
+    // Windows knows no dot-file rule; the fixture carries the attribute.
+    setAttributes(".hidden.inc", FILE_ATTRIBUTE_HIDDEN);
+#endif
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    // Read-only files cannot be removed on Windows.
+    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
   void touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
+#if defined(_WIN32)
+  void setAttributes(const std::string& name, DWORD attributes) {
+    ASSERT_TRUE(::SetFileAttributesA(path(name).c_str(), attributes)) << name;
+  }
+  DWORD attributes(const std::string& name) { return ::GetFileAttributesA(path(name).c_str()); }
+#endif
 
   fs::path dir_;
 };
@@ -94,6 +116,21 @@ TEST_F(PlatformFiles, ReplacingKeepsTheTargetUntilTheRename) {
   EXPECT_FALSE(platform::isReplaceable(target));  // also for root
 }
 
+TEST_F(PlatformFiles, FileQueriesTellEntriesApart) {
+  EXPECT_TRUE(platform::entryExists(path("sub.inc")));
+  EXPECT_TRUE(platform::entryExists(path("a.inc")));
+  EXPECT_FALSE(platform::entryExists(path("missing.inc")));
+  EXPECT_TRUE(platform::isOrdinaryFile(path("a.inc")));
+  EXPECT_TRUE(platform::isOrdinaryFile(path(".hidden.inc")));
+  EXPECT_FALSE(platform::isOrdinaryFile(path("sub.inc")));
+  EXPECT_FALSE(platform::isOrdinaryFile(path("missing.inc")));
+
+  std::string roundabout = (dir_ / "sub.inc" / ".." / "." / "a.inc").string();
+  EXPECT_TRUE(platform::sameExistingFile(path("a.inc"), roundabout));
+  EXPECT_FALSE(platform::sameExistingFile(path("a.inc"), path("b.inc")));
+  EXPECT_FALSE(platform::sameExistingFile(path("a.inc"), path("missing.inc")));
+}
+
 #if !defined(_WIN32)
 TEST(Platform, PathsOnPosix) {
   struct {
@@ -133,6 +170,119 @@ TEST(Platform, PathsOnPosix) {
   std::string before = tooLong;
   EXPECT_FALSE(platform::makeAbsolute(tooLong));
   EXPECT_EQ(tooLong, before);
+}
+#endif
+
+#if defined(_WIN32)
+TEST(Platform, PathsOnWindows) {
+  struct {
+    const char* path;
+    const char* drive;
+    const char* directory;
+    const char* name;
+    const char* extension;
+  } splits[] = {
+      {"C:\\povray\\include\\tex.inc", "C:", "\\povray\\include\\", "tex", ".inc"},
+      {"c:tex.inc", "c:", "", "tex", ".inc"},
+      {"  dir/sub\\a.b.c", "", "dir/sub\\", "a.b", ".c"},
+      {"..\\..", "", "..\\..", "", ""},
+      {"D:..", "D:", "..", "", ""},
+      {"\\\\server\\share\\x.lst", "", "\\\\server\\share\\", "x", ".lst"},
+      {"1:x", "", "", "1:x", ""},
+  };
+  for (const auto& s : splits) {
+    platform::PathParts parts = platform::splitPath(s.path);
+    EXPECT_EQ(parts.drive, s.drive) << s.path;
+    EXPECT_EQ(parts.directory, s.directory) << s.path;
+    EXPECT_EQ(parts.name, s.name) << s.path;
+    EXPECT_EQ(parts.extension, s.extension) << s.path;
+  }
+  struct {
+    const char* drive;
+    const char* directory;
+    const char* name;
+    const char* extension;
+    const char* merged;
+  } merges[] = {
+      {"C:", "\\dir", "a", "inc", "C:\\dir\\a.inc"},
+      {"", "dir/", "a", ".inc", "dir/a.inc"},
+      {"", "dir\\", "a", "", "dir\\a"},
+      {"", "", "a", "", "a"},
+      {"c:", "", "a", ".inc", "c:a.inc"},
+  };
+  for (const auto& m : merges)
+    EXPECT_EQ(platform::mergePath(m.drive, m.directory, m.name, m.extension), m.merged) << m.merged;
+  EXPECT_EQ(platform::separator(), '\\');
+  EXPECT_FALSE(platform::slashMayStartPath());
+
+  struct {
+    const char* path;
+    const char* absolute;
+  } absolutes[] = {
+      {"C:\\a\\.\\b\\\\c\\..\\d\\", "C:\\a\\b\\d"},
+      {"C:/a/b/", "C:\\a\\b"},
+      {"C:\\..", "C:\\"},
+      {"C:\\Mixed\\Case.INC", "C:\\Mixed\\Case.INC"},
+  };
+  for (const auto& a : absolutes) {
+    std::string path = a.path;
+    ASSERT_TRUE(platform::makeAbsolute(path)) << a.path;
+    EXPECT_EQ(path, a.absolute) << a.path;
+  }
+  std::string relative = "x/y";
+  ASSERT_TRUE(platform::makeAbsolute(relative));
+  EXPECT_EQ(relative, (fs::current_path() / "x\\y").string());
+
+  // "C:\" and the name: the limit counts every character.
+  std::size_t room = platform::maxPathLength() - 3;
+  std::string fits = "C:\\" + std::string(room, 'a');
+  EXPECT_TRUE(platform::makeAbsolute(fits));
+  std::string tooLong = "C:\\" + std::string(room + 1, 'a');
+  std::string before = tooLong;
+  EXPECT_FALSE(platform::makeAbsolute(tooLong));
+  EXPECT_EQ(tooLong, before);
+}
+
+TEST(Platform, CaseRuleOnWindows) {
+  EXPECT_TRUE(platform::namesIgnoreCase());
+  EXPECT_EQ(platform::storedPathCase("C:\\PovRay\\\xC4x.INC"), "c:\\povray\\\xC4x.inc");
+  EXPECT_EQ(platform::reportedPathCase("out\\Sub/scene.pov"), "OUT\\SUB/SCENE.POV");
+  EXPECT_TRUE(platform::matchWildcard("*.INC", "a.inc"));
+  EXPECT_TRUE(platform::matchWildcard("T?X*", "tex.inc"));
+}
+
+TEST_F(PlatformFiles, AttributesOnWindows) {
+  touch("secret.inc");
+  setAttributes("secret.inc", FILE_ATTRIBUTE_HIDDEN);
+  std::vector<platform::DirEntry> entries;
+  ASSERT_TRUE(platform::findFiles(path("S*.INC"), platform::SearchFilter::FilesAndDirectories,
+                                  entries));
+  ASSERT_EQ(names(entries), (std::vector<std::string>{"secret.inc", "sub.inc"}));
+  EXPECT_TRUE(entries[0].isHidden);
+  EXPECT_FALSE(entries[1].isHidden);
+  EXPECT_TRUE(entries[1].isDirectory);
+  EXPECT_FALSE(platform::findFiles(path("s*.inc"), platform::SearchFilter::OrdinaryFiles, entries));
+  // A name without wildcards comes back as the directory spells it.
+  ASSERT_TRUE(platform::findFiles(path("A.INC"), platform::SearchFilter::OrdinaryFiles, entries));
+  EXPECT_EQ(names(entries), (std::vector<std::string>{"a.inc"}));
+
+  std::string other = (dir_ / "SUB.INC" / ".." / "A.INC").string();
+  for (char& c : other)
+    if (c == '\\') c = '/';
+  EXPECT_TRUE(platform::sameExistingFile(path("a.inc"), other));
+
+  // A replacement keeps the hidden mark of the file it replaces.
+  std::string temp;
+  ASSERT_TRUE(platform::createTempBeside(path("secret.inc"), temp));
+  EXPECT_EQ(fs::path(temp).filename().string().front(), '~');
+  EXPECT_TRUE(platform::replaceFile(temp, path("secret.inc")));
+  EXPECT_NE(attributes("secret.inc") & FILE_ATTRIBUTE_HIDDEN, 0u);
+
+  setAttributes("c.txt", FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(platform::isReplaceable(path("c.txt")));
+  ASSERT_TRUE(platform::createTempBeside(path("b.inc"), temp));
+  EXPECT_TRUE(platform::deleteFile(temp));
+  EXPECT_FALSE(platform::entryExists(temp));
 }
 #endif
 
