@@ -1,8 +1,35 @@
 #include "catalogue/catalogue.h"
 
-const std::string& TStringList::append(std::string_view text) {
-  texts_.emplace_back(text);
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Blocks start small, since most lists are short, and grow up to this size.
+constexpr std::size_t kFirstBlock = 256;
+constexpr std::size_t kLargestBlock = 1 << 16;
+
+}  // namespace
+
+std::string_view TStringList::append(std::string_view text) {
+  if (blockUsed_ + text.size() > blockSize_ || blocks_.empty()) {
+    std::size_t size = blocks_.empty() ? kFirstBlock : std::min(blockSize_ * 2, kLargestBlock);
+    if (size < text.size()) size = text.size();
+    blocks_.emplace_back(new char[size > 0 ? size : 1]);
+    blockSize_ = size;
+    blockUsed_ = 0;
+  }
+  char* stored = blocks_.back().get() + blockUsed_;
+  if (!text.empty()) std::memcpy(stored, text.data(), text.size());
+  blockUsed_ += text.size();
+  texts_.emplace_back(stored, text.size());
   return texts_.back();
+}
+
+void TStringList::clear() {
+  blocks_.clear();
+  texts_.clear();
+  blockSize_ = blockUsed_ = 0;
 }
 
 std::string catalogueKey(std::string_view key, bool foldCase) {
@@ -41,10 +68,33 @@ void TIncludesList::addName(std::string_view sourceKey, std::string_view name) {
     }
     last_ = found->second;
   }
-  Source& source = sources_[last_];
-  if (source.index.count(name)) return;
-  source.index.insert(source.names.append(name));
-  ++totalNames_;
+  if (sources_[last_].insert(name)) ++totalNames_;
+}
+
+bool TIncludesList::Source::insert(std::string_view name) {
+  // Keep the table at most half full.
+  if ((names.count() + 1) * 2 > slots.size()) {
+    std::vector<std::uint64_t> grown(slots.empty() ? 16 : slots.size() * 2, 0);
+    const std::size_t mask = grown.size() - 1;
+    for (std::uint64_t slot : slots) {
+      if (slot == 0) continue;
+      std::size_t i = static_cast<std::size_t>(slot >> 32) & mask;
+      while (grown[i] != 0) i = (i + 1) & mask;
+      grown[i] = slot;
+    }
+    slots.swap(grown);
+  }
+  const std::uint32_t hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+  const std::size_t mask = slots.size() - 1;
+  std::size_t i = hash & mask;
+  for (; slots[i] != 0; i = (i + 1) & mask) {
+    if (static_cast<std::uint32_t>(slots[i] >> 32) == hash &&
+        names.at(static_cast<std::uint32_t>(slots[i]) - 1) == name)
+      return false;
+  }
+  names.append(name);
+  slots[i] = (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint32_t>(names.count());
+  return true;
 }
 
 void TIncludesList::clear() {
@@ -86,7 +136,7 @@ std::size_t TIncludesListList::nameCount(std::size_t g, std::size_t s) const {
   return groups_[g].sources.nameCount(s);
 }
 
-const std::string& TIncludesListList::nameAt(std::size_t g, std::size_t s, std::size_t k) const {
+std::string_view TIncludesListList::nameAt(std::size_t g, std::size_t s, std::size_t k) const {
   return groups_[g].sources.nameAt(s, k);
 }
 

@@ -5,26 +5,34 @@
 #define SWATCHER_CATALOGUE_CATALOGUE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
-// An ordered list of owned texts. Stored texts never move, so views of them
-// stay valid while the list grows.
+// An ordered list of owned texts, stored back to back in blocks. Stored
+// texts never move, so the views it hands out stay valid until clear().
 class TStringList {
  public:
+  TStringList() = default;
+  TStringList(TStringList&&) = default;
+  TStringList& operator=(TStringList&&) = default;
+
   // Attaches a copy of |text| behind the last one; returns the stored copy.
-  const std::string& append(std::string_view text);
+  std::string_view append(std::string_view text);
   std::size_t count() const { return texts_.size(); }
   // The text at |k|, counted from 0; |k| must be below count().
-  const std::string& at(std::size_t k) const { return texts_[k]; }
-  void clear() { texts_.clear(); }
+  std::string_view at(std::size_t k) const { return texts_[k]; }
+  void clear();
 
  private:
-  std::deque<std::string> texts_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t blockSize_ = 0;
+  std::size_t blockUsed_ = 0;
+  std::vector<std::string_view> texts_;
 };
 
 // Turns a key into the form in which keys are compared: unchanged, or with
@@ -44,15 +52,20 @@ class TIncludesList {
   std::size_t count() const { return sources_.size(); }
   const std::string& sourceKey(std::size_t s) const { return sources_[s].key; }
   std::size_t nameCount(std::size_t s) const { return sources_[s].names.count(); }
-  const std::string& nameAt(std::size_t s, std::size_t k) const { return sources_[s].names.at(k); }
+  std::string_view nameAt(std::size_t s, std::size_t k) const { return sources_[s].names.at(k); }
   std::size_t totalNames() const { return totalNames_; }
   void clear();
 
  private:
+  // The names of one source and an open-addressing index over them: each
+  // slot holds a name's hash in its upper half and its number + 1 in its
+  // lower half (0: empty).
   struct Source {
     std::string key;
     TStringList names;
-    std::unordered_set<std::string_view> index;
+    std::vector<std::uint64_t> slots;
+    // Adds |name| unless present; true when it was added.
+    bool insert(std::string_view name);
   };
   bool foldKeys_;
   std::size_t totalNames_ = 0;
@@ -75,7 +88,7 @@ class TIncludesListList {
   std::size_t sourceCount(std::size_t g) const;
   const std::string& sourceKey(std::size_t g, std::size_t s) const;
   std::size_t nameCount(std::size_t g, std::size_t s) const;
-  const std::string& nameAt(std::size_t g, std::size_t s, std::size_t k) const;
+  std::string_view nameAt(std::size_t g, std::size_t s, std::size_t k) const;
   std::size_t groupNameCount(std::size_t g) const;
   std::size_t totalNameCount() const { return totalNames_; }
   void clear();
