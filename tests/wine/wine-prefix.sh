@@ -36,5 +36,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init </dev/null >/dev/null 2>&1
   wineserver -w
 fi
-wineserver -p </dev/null >/dev/null 2>&1
-wine wineboot </dev/null >/dev/null 2>&1
+# The server outlives this script: it must not inherit the lock.
+wineserver -p </dev/null >/dev/null 2>&1 9>&- || true  # already running
+wine wineboot </dev/null >/dev/null 2>&1 9>&-
