@@ -70,11 +70,12 @@ struct termios savedMode;
 volatile sig_atomic_t terminalRaw = 0;
 
 void onFatalSignal(int signal) {
-  if (terminalRaw) ::tcsetattr(keyboardFd, TCSANOW, &savedMode);
+  // Nothing is left to do when one of these calls fails: the program ends.
+  if (terminalRaw) (void)::tcsetattr(keyboardFd, TCSANOW, &savedMode);
   for (int i = 0; i < kTempSlots; ++i)
-    if (tempUsed[i]) ::unlink(tempSlots[i]);
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
+    if (tempUsed[i]) (void)::unlink(tempSlots[i]);
+  (void)::signal(signal, SIG_DFL);
+  (void)::raise(signal);
 }
 
 void installSignalHandlers() {
@@ -290,12 +291,21 @@ bool createTempBeside(std::string_view target, std::string& tempPath) {
   std::string pattern = directory + "." + base + ".swatcher-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
+  // A signal between creating the file and remembering it would leave the
+  // file behind: hold the fatal signals back until it is remembered.
+  installSignalHandlers();
+  sigset_t fatal, previous;
+  sigemptyset(&fatal);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&fatal, signal);
+  ::sigprocmask(SIG_BLOCK, &fatal, &previous);
   int fd = ::mkstemp(buffer.data());
-  if (fd < 0) return false;
-  ::close(fd);
-  tempPath.assign(buffer.data());
-  rememberTemp(tempPath);
-  return true;
+  if (fd >= 0) {
+    ::close(fd);
+    tempPath.assign(buffer.data());
+    rememberTemp(tempPath);
+  }
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return fd >= 0;
 }
 
 bool replaceFile(std::string_view from, std::string_view to) {

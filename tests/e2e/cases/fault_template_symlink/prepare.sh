@@ -1,0 +1,1 @@
+ln -s scene.pov look.pov

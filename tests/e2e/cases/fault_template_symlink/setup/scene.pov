@@ -1,0 +1,3 @@
+// my scene
+#include swatcher
+sphere { 0, 1 texture { Texture } }
