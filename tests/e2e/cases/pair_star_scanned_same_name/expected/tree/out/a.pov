@@ -33,7 +33,7 @@ light_source {<75, 25, -100>+ScenePos color rgb <1, 1, 1> }
 
 
 // The following includes would be needed to render the scene.
-#include "/proc/self/cwd/src/a.inc"
+#include "$RUN/src/a.inc"
 
 #switch (TextureNr)
   #case (1)
