@@ -21,9 +21,14 @@ inline const char* findAnyOf(const char* p, const char* end, char a, char b, cha
     Bytes hit = (block == va) | (block == vb) | (block == vc) | (block == vd);
     std::uint64_t halves[2];
     std::memcpy(halves, &hit, 16);
-    if ((halves[0] | halves[1]) == 0) continue;
-    for (int i = 0; i < 16; ++i)
-      if (hit[i]) return p + i;
+    for (int half = 0; half < 2; ++half) {
+      if (halves[half] == 0) continue;
+      // The first byte in memory order is the lowest of a half on
+      // little-endian machines and the highest on big-endian ones.
+      int bit = std::endian::native == std::endian::little ? std::countr_zero(halves[half])
+                                                           : std::countl_zero(halves[half]);
+      return p + half * 8 + bit / 8;
+    }
   }
 #endif
   for (; p < end; ++p)
