@@ -1,6 +1,7 @@
 // POSIX implementation of the platform services: "/" separators, no drives,
 // case-sensitive names, dot-files hidden, entries sorted by name.
 #include "platform/platform.h"
+#include "platform/wildcard_match.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -112,25 +113,7 @@ void forgetTemp(std::string_view path) {
 }  // namespace
 
 bool matchWildcard(std::string_view pattern, std::string_view name) {
-  if (pattern == "*.*") pattern = "*";
-  // Greedy match with a single backtrack point, linear for typical patterns.
-  std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++;
-      starN = n;
-    } else if (starP != std::string_view::npos) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
+  return matchWildcardWith(pattern, name, [](char a, char b) { return a == b; });
 }
 
 bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEntry>& entries) {

@@ -2,6 +2,7 @@
 // "/" separators, names compared ignoring case, the hidden attribute, entries
 // in the order the file system returns them.
 #include "platform/platform.h"
+#include "platform/wildcard_match.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -171,26 +172,8 @@ void forgetTemp(std::string_view path) {
 }  // namespace
 
 bool matchWildcard(std::string_view pattern, std::string_view name) {
-  if (pattern == "*.*") pattern = "*";
-  // Greedy match with a single backtrack point, linear for typical patterns.
-  std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() &&
-        (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++;
-      starN = n;
-    } else if (starP != std::string_view::npos) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
+  return matchWildcardWith(pattern, name,
+                           [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
 }
 
 bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEntry>& entries) {
