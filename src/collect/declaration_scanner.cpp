@@ -135,6 +135,9 @@ void scanText(std::istream& in, bool colorMode,
   }
 }
 
+// The settings are not const: every file visitor takes them so (the walker
+// counts into them).
+// cppcheck-suppress constParameter
 void scanDeclarations(std::string& path, TIncludesListList& catalogue, RunSettings& settings,
                       bool& found, Console& console) {
   found = false;

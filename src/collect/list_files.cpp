@@ -30,6 +30,9 @@ bool readListText(std::istream& in, std::string_view groupKey, TIncludesListList
   return any;
 }
 
+// The settings are not const: every file visitor takes them so (the walker
+// counts into them).
+// cppcheck-suppress constParameter
 void readListFile(std::string& path, TIncludesListList& catalogue, RunSettings& settings,
                   bool& found, Console& console) {
   found = false;
