@@ -1,6 +1,10 @@
 #include "collect/line_reader.h"
 
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "collect/byte_search.h"
 
@@ -58,10 +62,12 @@ void LineReader::readCutLine(std::string& line, std::size_t limit) {
 
 namespace {
 
+#if !defined(__SSE2__)
 // The first line end or mark ('/', '*', '#') in [p, end), or |end|.
 const char* nextStop(const char* p, const char* end) {
   return findAnyOf(p, end, '\n', '/', '*', '#');
 }
+#endif
 
 }  // namespace
 
@@ -69,16 +75,43 @@ void LineReader::skipLinesWithoutMarks(std::size_t limit, std::uint32_t& emptyLi
                                        std::uint32_t emptyLimit) {
   const char* const data = buffer_.get();
   const char* const end = data + end_;
-  while (emptyLines < emptyLimit && pos_ < end_) {
-    const char* lineStart = data + pos_;
-    const char* stop = nextStop(lineStart, end);
-    if (stop == end || *stop != '\n') return;  // a mark, or the line goes on beyond the buffer
-    std::size_t length = static_cast<std::size_t>(stop - lineStart);
-    if (length > 0 && stop[-1] == '\r') --length;
+  // Counts the line ending at |newline| (one that starts at pos_) and moves
+  // pos_ behind it; false once the empty lines reach their limit.
+  auto passLine = [&](const char* newline) {
+    std::size_t length = static_cast<std::size_t>(newline - (data + pos_));
+    if (length > 0 && newline[-1] == '\r') --length;
+    pos_ = static_cast<std::size_t>(newline - data) + 1;
     // An empty line, and a line end behind a full piece, read as empty lines.
-    if (length == 0 || length % limit == 0) ++emptyLines;
-    pos_ += static_cast<std::size_t>(stop - lineStart) + 1;
+    if (length == 0 || (length >= limit && length % limit == 0)) ++emptyLines;
+    return emptyLines < emptyLimit;
+  };
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: a mask of the line ends and one of the marks.
+  const __m128i newlines = _mm_set1_epi8('\n'), slashes = _mm_set1_epi8('/'),
+                stars = _mm_set1_epi8('*'), hashes = _mm_set1_epi8('#');
+  for (const char* block = data + pos_; emptyLines < emptyLimit && end - block >= 16;
+       block += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    unsigned lineEnds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newlines)));
+    const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, slashes), _mm_cmpeq_epi8(bytes, stars)),
+                     _mm_cmpeq_epi8(bytes, hashes))));
+    // Only the line ends before the first mark; that mark's line stays.
+    if (marks != 0) lineEnds &= (1u << std::countr_zero(marks)) - 1;
+    while (lineEnds != 0) {
+      if (!passLine(block + std::countr_zero(lineEnds))) return;
+      lineEnds &= lineEnds - 1;
+    }
+    if (marks != 0) return;
   }
+  // The rest, fewer than sixteen bytes, is left for reading line by line.
+#else
+  while (emptyLines < emptyLimit && pos_ < end_) {
+    const char* stop = nextStop(data + pos_, end);
+    if (stop == end || *stop != '\n') return;  // a mark, or the line goes on beyond the buffer
+    if (!passLine(stop)) return;
+  }
+#endif
 }
 
 std::string_view LineReader::nextCutLine(std::size_t limit) {
