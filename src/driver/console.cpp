@@ -16,13 +16,15 @@ Console& Console::standard() {
   return console;
 }
 
+// Console text goes straight to the stream's buffer: nothing here tests the
+// stream's state, and the formatted insertions cost more than the text.
 void Console::write(std::string_view text) {
-  out_ << text;
+  out_.rdbuf()->sputn(text.data(), static_cast<std::streamsize>(text.size()));
   if (interactive_) out_.flush();
 }
 
 void Console::endLine() {
-  out_ << '\n';
+  out_.rdbuf()->sputc('\n');
   if (interactive_) out_.flush();
 }
 
