@@ -63,19 +63,8 @@ void scanText(std::istream& in, bool colorMode,
     char remembered = kNone;
     const std::string_view line = reader.nextCutLine(kSourceLineLimit);
     if (line.empty()) ++emptyLines;
-    // A line without '/', '*' and '#' cannot change the comment depth or
-    // start a declaration: inside a comment it changes nothing, outside one
-    // it only pushes classes other than the declare word into the history,
-    // and only a declare word there could still lead to a match.
     const char* p = line.data();
     const char* const end = p + line.size();
-    if (nextMark(p, end, true) == end) {
-      if (depth != 0) continue;
-      if (h1 != kDeclareWord && h2 != kDeclareWord && h3 != kDeclareWord) {
-        h1 = h2 = h3 = kOther;
-        continue;
-      }
-    }
     // Lines are at most kSourceLineLimit long, so no token is ever cut here.
     for (;;) {
       // Between marks nothing can matter while no mark is remembered: in a

@@ -1,7 +1,7 @@
 // POSIX implementation of the platform services: "/" separators, no drives,
 // case-sensitive names, dot-files hidden, entries sorted by name.
 #include "platform/platform.h"
-#include "platform/wildcard_match.h"
+#include "platform/platform_shared.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -172,13 +172,7 @@ PathParts splitPath(std::string_view path) {
     return parts;
   }
   parts.directory = toString(path.substr(0, nameStart));
-  std::size_t dot = last.rfind('.');
-  if (dot == std::string_view::npos) {
-    parts.name = toString(last);
-  } else {
-    parts.name = toString(last.substr(0, dot));
-    parts.extension = toString(last.substr(dot));
-  }
+  splitLastComponent(last, parts);
   return parts;
 }
 

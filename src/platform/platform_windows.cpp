@@ -2,7 +2,7 @@
 // "/" separators, names compared ignoring case, the hidden attribute, entries
 // in the order the file system returns them.
 #include "platform/platform.h"
-#include "platform/wildcard_match.h"
+#include "platform/platform_shared.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -227,13 +227,7 @@ PathParts splitPath(std::string_view path) {
     return parts;
   }
   parts.directory = toString(path.substr(drive, start - drive));
-  std::size_t dot = last.rfind('.');
-  if (dot == std::string_view::npos) {
-    parts.name = toString(last);
-  } else {
-    parts.name = toString(last.substr(0, dot));
-    parts.extension = toString(last.substr(dot));
-  }
+  splitLastComponent(last, parts);
   return parts;
 }
 

@@ -1,10 +1,13 @@
-// Wildcard matching shared by the platform implementations; they differ only
-// in how two name characters compare.
-#ifndef SWATCHER_PLATFORM_WILDCARD_MATCH_H_
-#define SWATCHER_PLATFORM_WILDCARD_MATCH_H_
+// Pieces shared by the platform implementations, which differ only in how
+// two name characters compare and where a path's last component starts.
+#ifndef SWATCHER_PLATFORM_PLATFORM_SHARED_H_
+#define SWATCHER_PLATFORM_PLATFORM_SHARED_H_
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "platform/platform.h"
 
 namespace platform {
 
@@ -33,6 +36,14 @@ bool matchWildcardWith(std::string_view pattern, std::string_view name, SameChar
   return p == pattern.size();
 }
 
+// Sets the name and extension of |parts| from a path's last component: the
+// extension runs from its last "." on, the dot included.
+inline void splitLastComponent(std::string_view last, PathParts& parts) {
+  std::size_t dot = last.rfind('.');
+  parts.name = std::string(last.substr(0, dot));
+  parts.extension = dot == std::string_view::npos ? std::string() : std::string(last.substr(dot));
+}
+
 }  // namespace platform
 
-#endif  // SWATCHER_PLATFORM_WILDCARD_MATCH_H_
+#endif  // SWATCHER_PLATFORM_PLATFORM_SHARED_H_
