@@ -4,11 +4,11 @@
 
 #include "platform/platform.h"
 
+namespace {
+
 bool isWordChar(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
-
-namespace {
 
 bool isSkipped(unsigned char c) { return (c >= 1 && c <= 32) || c >= 128; }
 

@@ -16,9 +16,6 @@ constexpr std::size_t kDisplayPathWidth = 58;
 // false when |line| held no token; |line| is then empty.
 bool nextToken(std::string_view& line, std::string* token, std::size_t maxLength);
 
-// True for 'A'-'Z', 'a'-'z', '0'-'9' and '_'.
-bool isWordChar(unsigned char c);
-
 // Removes blanks (not tabs) at both ends of |text|.
 std::string_view trimBlanks(std::string_view text);
 
