@@ -57,7 +57,7 @@ bool sameKey(std::string_view a, std::string_view b, bool foldCase) {
 
 }  // namespace
 
-void TIncludesList::addName(std::string_view sourceKey, std::string_view name) {
+TIncludesList::Source& TIncludesList::sourceFor(std::string_view sourceKey) {
   // Names mostly arrive source by source: try the last source first.
   if (sources_.empty() || !sameKey(sources_[last_].key, sourceKey, foldKeys_)) {
     std::string key = catalogueKey(sourceKey, foldKeys_);
@@ -68,7 +68,19 @@ void TIncludesList::addName(std::string_view sourceKey, std::string_view name) {
     }
     last_ = found->second;
   }
-  if (sources_[last_].insert(name)) ++totalNames_;
+  return sources_[last_];
+}
+
+void TIncludesList::addName(std::string_view sourceKey, std::string_view name) {
+  if (sourceFor(sourceKey).insert(name)) ++totalNames_;
+}
+
+void TIncludesList::addNames(std::string_view sourceKey,
+                             const std::vector<std::string_view>& names) {
+  if (names.empty()) return;
+  Source& source = sourceFor(sourceKey);
+  for (std::string_view name : names)
+    if (source.insert(name)) ++totalNames_;
 }
 
 bool TIncludesList::Source::insert(std::string_view name) {
@@ -106,8 +118,7 @@ void TIncludesList::clear() {
 
 TIncludesListList::TIncludesListList(bool foldKeys) : foldKeys_(foldKeys) {}
 
-void TIncludesListList::addName(std::string_view groupKey, std::string_view sourceKey,
-                                std::string_view name) {
+TIncludesList& TIncludesListList::groupFor(std::string_view groupKey) {
   if (groups_.empty() || !sameKey(groups_[last_].key, groupKey, foldKeys_)) {
     std::string key = catalogueKey(groupKey, foldKeys_);
     auto found = byKey_.find(key);
@@ -117,9 +128,23 @@ void TIncludesListList::addName(std::string_view groupKey, std::string_view sour
     }
     last_ = found->second;
   }
-  TIncludesList& sources = groups_[last_].sources;
-  std::size_t before = sources.totalNames();
+  return groups_[last_].sources;
+}
+
+void TIncludesListList::addName(std::string_view groupKey, std::string_view sourceKey,
+                                std::string_view name) {
+  TIncludesList& sources = groupFor(groupKey);
+  const std::size_t before = sources.totalNames();
   sources.addName(sourceKey, name);
+  totalNames_ += sources.totalNames() - before;
+}
+
+void TIncludesListList::addNames(std::string_view groupKey, std::string_view sourceKey,
+                                 const std::vector<std::string_view>& names) {
+  if (names.empty()) return;
+  TIncludesList& sources = groupFor(groupKey);
+  const std::size_t before = sources.totalNames();
+  sources.addNames(sourceKey, names);
   totalNames_ += sources.totalNames() - before;
 }
 

@@ -48,6 +48,8 @@ class TIncludesList {
   // last one when no source has an equal key. A name already present in that
   // source (exact comparison) is not added again.
   void addName(std::string_view sourceKey, std::string_view name);
+  // As addName for each of |names| in turn, with one look-up of the source.
+  void addNames(std::string_view sourceKey, const std::vector<std::string_view>& names);
 
   std::size_t count() const { return sources_.size(); }
   const std::string& sourceKey(std::size_t s) const { return sources_[s].key; }
@@ -67,6 +69,8 @@ class TIncludesList {
     // Adds |name| unless present; true when it was added.
     bool insert(std::string_view name);
   };
+  // The source with |sourceKey|, created behind the last one when missing.
+  Source& sourceFor(std::string_view sourceKey);
   bool foldKeys_;
   std::size_t totalNames_ = 0;
   std::size_t last_ = 0;  // the source that took the latest name
@@ -82,6 +86,9 @@ class TIncludesListList {
   explicit TIncludesListList(bool foldKeys);
 
   void addName(std::string_view groupKey, std::string_view sourceKey, std::string_view name);
+  // As addName for each of |names| in turn.
+  void addNames(std::string_view groupKey, std::string_view sourceKey,
+                const std::vector<std::string_view>& names);
 
   std::size_t groupCount() const { return groups_.size(); }
   const std::string& groupKey(std::size_t g) const { return groups_[g].key; }
@@ -98,6 +105,8 @@ class TIncludesListList {
     std::string key;
     TIncludesList sources;
   };
+  // The group with |groupKey|, created behind the last one when missing.
+  TIncludesList& groupFor(std::string_view groupKey);
   bool foldKeys_;
   std::size_t totalNames_ = 0;
   std::size_t last_ = 0;  // the group that took the latest name

@@ -31,6 +31,25 @@ TEST(Catalogue, NamesAreUniquePerSourceAndCompareExactly) {
   EXPECT_EQ(catalogue.totalNameCount(), 4u);
 }
 
+TEST(Catalogue, AddingNamesTogetherEqualsAddingThemOneByOne) {
+  TIncludesListList together(false), single(false);
+  together.addName("", "a.inc", "T1");
+  together.addNames("", "b.inc", {"X", "Y", "X"});
+  together.addNames("", "a.inc", {"T1", "T2"});  // an existing source, a duplicate
+  together.addNames("", "c.inc", {});             // nothing found: no source
+  for (auto [source, name] : {std::pair{"a.inc", "T1"}, {"b.inc", "X"}, {"b.inc", "Y"},
+                              {"b.inc", "X"}, {"a.inc", "T1"}, {"a.inc", "T2"}})
+    single.addName("", source, name);
+  ASSERT_EQ(together.sourceCount(0), 2u);
+  EXPECT_EQ(together.totalNameCount(), single.totalNameCount());
+  for (std::size_t s = 0; s < 2; ++s) {
+    EXPECT_EQ(together.sourceKey(0, s), single.sourceKey(0, s));
+    ASSERT_EQ(together.nameCount(0, s), single.nameCount(0, s));
+    for (std::size_t k = 0; k < single.nameCount(0, s); ++k)
+      EXPECT_EQ(together.nameAt(0, s, k), single.nameAt(0, s, k));
+  }
+}
+
 TEST(Catalogue, KeyCaseFollowsTheRuleGiven) {
   TIncludesListList folding(true);
   folding.addName("", "c:\\pov\\a.inc", "T1");

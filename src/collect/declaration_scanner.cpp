@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string_view>
+#include <vector>
 
 #include "collect/byte_search.h"
 #include "collect/line_reader.h"
@@ -124,28 +125,43 @@ void scanText(std::istream& in, bool colorMode,
   }
 }
 
-// The settings are not const: every file visitor takes them so (the walker
-// counts into them).
-// cppcheck-suppress constParameter
-void scanDeclarations(std::string& path, TIncludesListList& catalogue, RunSettings& settings,
-                      bool& found, Console& console) {
-  found = false;
+FileScan scanFile(const std::string& path, bool colorMode) {
+  FileScan scan;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  bool firstHit = true;
-  scanText(in, settings.colorMode, [&](const std::string& name) {
-    if (firstHit) {
-      platform::makeAbsolute(path);
-      path = platform::storedPathCase(path);
-    }
-    catalogue.addName("", path, name);
-    if (firstHit) {
-      console.line(path);
-      firstHit = false;
-      found = true;
-    }
-    console.write("  ");
-    console.line(name);
-    console.pauseAfterLine(settings.pausePerScreen);
+  if (!in) return scan;
+  scan.opened = true;
+  scanText(in, colorMode, [&scan](const std::string& name) {
+    scan.listing.append("  ").append(name).push_back('\n');
   });
+  return scan;
+}
+
+void recordScan(std::string& path, const FileScan& scan, TIncludesListList& catalogue,
+                const RunSettings& settings, bool& found, Console& console) {
+  found = !scan.listing.empty();
+  if (!found) return;
+  platform::makeAbsolute(path);
+  path = platform::storedPathCase(path);
+
+  std::vector<std::string_view> names;
+  const std::string_view listing = scan.listing;
+  for (std::size_t start = 0; start < listing.size();) {
+    const std::size_t end = listing.find('\n', start);
+    names.push_back(listing.substr(start + 2, end - start - 2));
+    start = end + 1;
+  }
+  catalogue.addNames("", path, names);
+
+  console.line(path);
+  if (!console.countsLines(settings.pausePerScreen)) {
+    console.write(listing);
+    return;
+  }
+  std::size_t start = 0;
+  for (std::string_view name : names) {
+    const std::size_t length = name.size() + 3;
+    console.write(listing.substr(start, length));
+    start += length;
+    console.pauseAfterLine(true);
+  }
 }

@@ -18,10 +18,21 @@ constexpr std::uint32_t kEmptyLineLimit = 10000;
 // Calls |onName| for every declaration found in |in|, in order.
 void scanText(std::istream& in, bool colorMode, const std::function<void(const std::string&)>& onName);
 
-// The visitor for source files: scans the file at |path|, adds each name to
-// group "" of |catalogue| under the file's absolute path, and lists the file
-// and its names on |console|.
-void scanDeclarations(std::string& path, TIncludesListList& catalogue, RunSettings& settings,
-                      bool& found, Console& console);
+// What scanning one file gave.
+struct FileScan {
+  bool opened = false;
+  // A line "  NAME\n" per declaration found, in order: the file's listing.
+  std::string listing;
+};
+
+// Scans the file at |path|; touches nothing else, so files can be scanned
+// side by side.
+FileScan scanFile(const std::string& path, bool colorMode);
+
+// Takes the scan of the file at |path| into group "" of |catalogue| under the
+// file's absolute path and lists the file and its names on |console|. Sets
+// |found| when the file held a declaration.
+void recordScan(std::string& path, const FileScan& scan, TIncludesListList& catalogue,
+                const RunSettings& settings, bool& found, Console& console);
 
 #endif  // SWATCHER_COLLECT_DECLARATION_SCANNER_H_

@@ -4,10 +4,12 @@
 #ifndef SWATCHER_COLLECT_FILE_WALKER_H_
 #define SWATCHER_COLLECT_FILE_WALKER_H_
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "driver/run_settings.h"
@@ -21,6 +23,26 @@ using FileVisitor =
 // The directories already counted in directoriesWithHits, by absolute path,
 // so that a directory reached by several patterns counts once.
 using CountedDirectories = std::unordered_set<std::string>;
+
+// The files that patterns reach, in visiting order. Each file names the
+// directory listing it came from, so that hits can be counted per directory.
+struct WalkPlan {
+  struct File {
+    std::string path;
+    std::size_t listing;  // index into listings
+  };
+  std::vector<File> files;
+  std::vector<std::string> listings;  // the directory part of the pattern, "" for the current one
+};
+
+// Appends the files |pattern| reaches to |plan|, in the order walkFiles
+// visits them.
+void planWalk(std::string_view pattern, bool recurse, WalkPlan& plan);
+
+// Counts the listing of file |k| of |plan| in directoriesWithHits unless a
+// hit already counted it.
+void countHit(const WalkPlan& plan, std::size_t k, std::vector<bool>& listingCounted,
+              RunSettings& settings, CountedDirectories& counted);
 
 void walkFiles(std::string_view pattern, TIncludesListList& catalogue, const FileVisitor& visitor,
                RunSettings& settings, CountedDirectories& counted);

@@ -41,6 +41,8 @@ class Console {
   // Counts a line just written (when |counting|) and, once a screenful has
   // gone by, waits for a key behind the page prompt.
   void pauseAfterLine(bool counting);
+  // True when pauseAfterLine(|counting|) would count lines.
+  bool countsLines(bool counting) const { return counting && keyboard_ != nullptr; }
 
   // Reads characters, white space skipped, until one of y/Y, n/N, a/A comes,
   // and returns it in lower case. The end of the input answers 'n'.

@@ -6,6 +6,7 @@
 #include "collect/declaration_scanner.h"
 #include "collect/file_walker.h"
 #include "collect/list_files.h"
+#include "collect/scan_ahead.h"
 #include "collect/text_helpers.h"
 #include "driver/run_settings.h"
 #include "driver/summary.h"
@@ -25,6 +26,30 @@ const std::string* tooLongPath(const RunSettings& settings) {
   for (const std::string& pattern : settings.morePatterns)
     if (pattern.size() > limit) return &pattern;
   return nullptr;
+}
+
+// Scans every file the input patterns reach, in walking order, into group ""
+// of |catalogue|. The files are read and scanned ahead on worker threads;
+// the catalogue and the console take the results here, in order.
+void scanSources(RunSettings& settings, TIncludesListList& catalogue, CountedDirectories& counted,
+                 Console& console) {
+  WalkPlan plan;
+  planWalk(settings.inputPattern, settings.recurse, plan);
+  for (const std::string& pattern : settings.morePatterns)
+    planWalk(pattern, settings.recurse, plan);
+
+  std::vector<const std::string*> paths;
+  paths.reserve(plan.files.size());
+  for (const WalkPlan::File& file : plan.files) paths.push_back(&file.path);
+  ScanAhead scans(paths, settings.colorMode);
+  std::vector<bool> listingCounted;
+  for (std::size_t k = 0; k < plan.files.size(); ++k) {
+    const FileScan scan = scans.take(k);
+    std::string path = plan.files[k].path;
+    bool found = false;
+    recordScan(path, scan, catalogue, settings, found, console);
+    if (found) countHit(plan, k, listingCounted, settings, counted);
+  }
 }
 
 }  // namespace
@@ -60,13 +85,7 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
   TIncludesListList catalogue(platform::namesIgnoreCase());
   CountedDirectories counted;
   if (!settings.inputPattern.empty()) {
-    FileVisitor scan = [&console](std::string& path, TIncludesListList& names,
-                                  RunSettings& run, bool& found) {
-      scanDeclarations(path, names, run, found, console);
-    };
-    walkFiles(settings.inputPattern, catalogue, scan, settings, counted);
-    for (const std::string& pattern : settings.morePatterns)
-      walkFiles(pattern, catalogue, scan, settings, counted);
+    scanSources(settings, catalogue, counted, console);
     console.endLine();
     settings.filesFound = static_cast<std::uint32_t>(catalogue.sourceCount(0));
     if (!settings.outputPath.empty()) {

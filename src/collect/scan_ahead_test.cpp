@@ -1,0 +1,70 @@
+#include "collect/scan_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Files of different sizes and contents, some missing, so that workers
+// finish out of order.
+class ScanAheadFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("swatcher-scan-ahead-" +
+            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (int k = 0; k < 60; ++k) {
+      std::string path = (dir_ / ("lib" + std::to_string(k) + ".inc")).string();
+      paths_.push_back(path);
+      if (k % 7 == 3) continue;  // never created: cannot be opened
+      std::ofstream out(path, std::ios::binary);
+      const int declarations = (k * 37) % 300;
+      for (int d = 0; d < declarations; ++d) {
+        out << "#declare T" << k << "_" << d << " = texture { pigment { rgb 1 } }\n";
+        if (d % 5 == 0) out << "/* #declare Hidden = texture { } */\n";
+      }
+    }
+    for (const std::string& path : paths_) pointers_.push_back(&path);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+  std::vector<std::string> paths_;
+  std::vector<const std::string*> pointers_;
+};
+
+TEST_F(ScanAheadFiles, GivesEveryFileTheSequentialScanInOrder) {
+  std::vector<FileScan> expected;
+  for (const std::string& path : paths_) expected.push_back(scanFile(path, false));
+  ASSERT_FALSE(expected[3].opened);
+  ASSERT_TRUE(expected[1].opened);
+  ASSERT_NE(expected[1].listing.find("  T1_0\n"), std::string::npos);
+  ASSERT_EQ(expected[1].listing.find("Hidden"), std::string::npos);
+
+  for (unsigned threads : {1u, 2u, 3u, 8u}) {
+    ScanAhead scans(pointers_, false, threads);
+    for (std::size_t k = 0; k < paths_.size(); ++k) {
+      const FileScan scan = scans.take(k);
+      EXPECT_EQ(scan.opened, expected[k].opened) << "threads " << threads << ", file " << k;
+      EXPECT_EQ(scan.listing, expected[k].listing) << "threads " << threads << ", file " << k;
+    }
+  }
+}
+
+TEST_F(ScanAheadFiles, StopsCleanlyWhenNotAllFilesAreTaken) {
+  for (std::size_t taken : {std::size_t{0}, std::size_t{1}, std::size_t{25}}) {
+    ScanAhead scans(pointers_, false, 4);
+    for (std::size_t k = 0; k < taken; ++k) scans.take(k);
+  }  // the destructor joins the workers; a hang here fails by timeout
+}
+
+}  // namespace
