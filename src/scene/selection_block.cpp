@@ -1,5 +1,6 @@
 #include "scene/selection_block.h"
 
+#include <charconv>
 #include <string>
 
 #include "collect/text_helpers.h"
@@ -7,25 +8,48 @@
 
 namespace {
 
-// Appends one case; |quotedFile| is the source's file name as a string literal.
-void appendSampleCase(std::string& text, std::string_view quotedFile, std::string_view name,
-                      bool colorMode, std::string_view blockIndent, std::uint32_t caseNumber,
-                      bool terminate) {
-  const SceneWords& w = sceneWords(colorMode);
-  text.append(blockIndent).append("  #case (").append(std::to_string(caseNumber)).append(")\n");
-  text.append(blockIndent).append("    #declare ").append(w.file).append(" = ");
-  text.append(quotedFile).append("\n");
-  if (colorMode) {
-    text.append(blockIndent).append("    #declare Color = color ").append(name);
-    text.append(terminate ? ";\n" : "\n");
-  } else {
-    text.append(blockIndent).append("    #declare Texture = texture { ").append(name);
-    text.append(" }\n");
+// Writes the cases of one source. The text around a case's number and name
+// is the same for every case of a source, so it is put together once.
+class CaseWriter {
+ public:
+  CaseWriter(std::string_view quotedFile, bool colorMode, std::string_view blockIndent,
+             bool terminate) {
+    const SceneWords& w = sceneWords(colorMode);
+    open_.append(blockIndent).append("  #case (");
+    middle_.append(")\n").append(blockIndent).append("    #declare ").append(w.file);
+    middle_.append(" = ").append(quotedFile).append("\n").append(blockIndent);
+    middle_.append(colorMode ? "    #declare Color = color " : "    #declare Texture = texture { ");
+    afterName_.append(colorMode ? (terminate ? ";\n" : "\n") : " }\n");
+    afterName_.append(blockIndent).append("    #declare ").append(w.name).append(" = \"");
+    close_.append("\"\n").append(blockIndent).append("    #break\n");
   }
-  text.append(blockIndent).append("    #declare ").append(w.name).append(" = ");
-  text.append(povString(name)).append("\n");
-  text.append(blockIndent).append("    #break\n");
-}
+
+  // Appends the five lines of case |caseNumber| for |name|.
+  void append(std::string& text, std::string_view name, std::uint32_t caseNumber) const {
+    char digits[16];
+    const auto [last, error] = std::to_chars(digits, digits + sizeof digits, caseNumber);
+    (void)error;  // a 32-bit number always fits
+    text.append(open_).append(digits, static_cast<std::size_t>(last - digits));
+    text.append(middle_).append(name).append(afterName_);
+    appendStringBody(text, name);
+    text.append(close_);
+  }
+
+ private:
+  // |name| as the inside of a POV-Ray string literal (see povString).
+  static void appendStringBody(std::string& text, std::string_view name) {
+    bool plain = true;
+    for (char c : name) plain &= c != '"' && c != '\\';
+    if (plain) {
+      text.append(name);
+      return;
+    }
+    const std::string quoted = povString(name);
+    text.append(quoted, 1, quoted.size() - 2);
+  }
+
+  std::string open_, middle_, afterName_, close_;
+};
 
 // Cases are collected in a text and written in large pieces.
 constexpr std::size_t kFlushSize = 1 << 16;
@@ -33,17 +57,19 @@ constexpr std::size_t kFlushSize = 1 << 16;
 void writeSourceCases(std::ostream& out, const TIncludesListList& catalogue, std::size_t g,
                       std::size_t s, bool colorMode, std::string_view blockIndent, bool terminate,
                       std::uint32_t& caseNumber) {
-  const std::string quotedFile = povString(fileNameOf(catalogue.sourceKey(g, s)));
+  const CaseWriter cases(povString(fileNameOf(catalogue.sourceKey(g, s))), colorMode, blockIndent,
+                         terminate);
+  const std::size_t count = catalogue.nameCount(g, s);
   std::string text;
-  for (std::size_t k = 0; k < catalogue.nameCount(g, s); ++k) {
-    appendSampleCase(text, quotedFile, catalogue.nameAt(g, s, k), colorMode, blockIndent,
-                     ++caseNumber, terminate);
+  text.reserve(kFlushSize + 1024);
+  for (std::size_t k = 0; k < count; ++k) {
+    cases.append(text, catalogue.nameAt(g, s, k), ++caseNumber);
     if (text.size() >= kFlushSize) {
-      out << text;
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
       text.clear();
     }
   }
-  out << text;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void writeGroupCases(std::ostream& out, const TIncludesListList& catalogue, std::size_t g,
@@ -59,8 +85,8 @@ void writeSampleCase(std::ostream& out, std::string_view sourcePath, std::string
                      bool colorMode, std::string_view blockIndent, std::uint32_t caseNumber,
                      bool terminate) {
   std::string text;
-  appendSampleCase(text, povString(fileNameOf(sourcePath)), name, colorMode, blockIndent,
-                   caseNumber, terminate);
+  CaseWriter(povString(fileNameOf(sourcePath)), colorMode, blockIndent, terminate)
+      .append(text, name, caseNumber);
   out << text;
 }
 
