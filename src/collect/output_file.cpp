@@ -8,7 +8,9 @@ bool OutputFile::open(std::string_view target) {
   std::string temp;
   if (!platform::createTempBeside(target, temp)) return false;
   stream_.clear();
-  stream_.open(temp, std::ios::out | std::ios::trunc);
+  // The file was created empty just now. Opening it without truncation
+  // spares ext4 its flush-at-close for files truncated to nothing.
+  stream_.open(temp, std::ios::in | std::ios::out);
   if (!stream_) {
     platform::deleteFile(temp);
     return false;
