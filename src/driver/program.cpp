@@ -6,7 +6,7 @@
 #include "collect/declaration_scanner.h"
 #include "collect/file_walker.h"
 #include "collect/list_files.h"
-#include "collect/scan_ahead.h"
+#include "collect/work_ahead.h"
 #include "collect/text_helpers.h"
 #include "driver/run_settings.h"
 #include "driver/summary.h"
@@ -15,6 +15,9 @@
 #include "scene/output_pairs.h"
 
 namespace {
+
+// How many files the scanning threads may read beyond the one being listed.
+constexpr std::size_t kFilesAheadPerThread = 4;
 
 // The first path of the command line that the system could not take.
 const std::string* tooLongPath(const RunSettings& settings) {
@@ -38,10 +41,11 @@ void scanSources(RunSettings& settings, TIncludesListList& catalogue, CountedDir
   for (const std::string& pattern : settings.morePatterns)
     planWalk(pattern, settings.recurse, plan);
 
-  std::vector<const std::string*> paths;
-  paths.reserve(plan.files.size());
-  for (const WalkPlan::File& file : plan.files) paths.push_back(&file.path);
-  ScanAhead scans(paths, settings.colorMode);
+  const bool colorMode = settings.colorMode;
+  WorkAhead<FileScan> scans(
+      plan.files.size(),
+      [&plan, colorMode](std::size_t k) { return scanFile(plan.files[k].path, colorMode); },
+      kFilesAheadPerThread);
   std::vector<bool> listingCounted;
   for (std::size_t k = 0; k < plan.files.size(); ++k) {
     const FileScan scan = scans.take(k);

@@ -118,6 +118,9 @@ std::string localDate();
 // The running program's own full path; |argv0| is the fallback.
 std::string programPath(const char* argv0);
 
+// How many processors this process may run on (at least 1).
+unsigned processorCount();
+
 }  // namespace platform
 
 #endif  // SWATCHER_PLATFORM_PLATFORM_H_

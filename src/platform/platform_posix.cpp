@@ -4,6 +4,9 @@
 #include "platform/platform_shared.h"
 
 #include <dirent.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -17,6 +20,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #if defined(__APPLE__)
 #include <mach-o/dyld.h>
@@ -367,6 +371,19 @@ std::string programPath(const char* argv0) {
   std::string path = argv0 ? argv0 : "swatcher";
   makeAbsolute(path);
   return path;
+}
+
+unsigned processorCount() {
+#if defined(__linux__)
+  // A CPU set (taskset, containers) may allow fewer processors than are
+  // online.
+  cpu_set_t allowed;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const int count = CPU_COUNT(&allowed);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace platform

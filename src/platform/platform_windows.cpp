@@ -14,7 +14,9 @@
 
 #include <conio.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 // The C runtime of MinGW would otherwise expand wildcards in the command
 // line before main; swatcher expands its patterns itself.
@@ -412,5 +414,7 @@ std::string programPath(const char* argv0) {
   makeAbsolute(path);
   return path;
 }
+
+unsigned processorCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 }  // namespace platform

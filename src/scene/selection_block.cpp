@@ -1,9 +1,12 @@
 #include "scene/selection_block.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
+#include <vector>
 
 #include "collect/text_helpers.h"
+#include "collect/work_ahead.h"
 #include "scene/pov_text.h"
 
 namespace {
@@ -22,6 +25,11 @@ class CaseWriter {
     afterName_.append(colorMode ? (terminate ? ";\n" : "\n") : " }\n");
     afterName_.append(blockIndent).append("    #declare ").append(w.name).append(" = \"");
     close_.append("\"\n").append(blockIndent).append("    #break\n");
+  }
+
+  // About what a case takes besides its name (twice) and number.
+  std::size_t sizeWithoutName() const {
+    return open_.size() + middle_.size() + afterName_.size() + close_.size() + 48;
   }
 
   // Appends the five lines of case |caseNumber| for |name|.
@@ -51,32 +59,57 @@ class CaseWriter {
   std::string open_, middle_, afterName_, close_;
 };
 
-// Cases are collected in a text and written in large pieces.
-constexpr std::size_t kFlushSize = 1 << 16;
+// The cases are put together in pieces of this many, on worker threads,
+// and written in order. A piece stays below the size at which the C
+// library maps fresh memory for it.
+constexpr std::size_t kCasesPerPiece = 400;
+constexpr std::size_t kPiecesAheadPerThread = 2;
 
-void writeSourceCases(std::ostream& out, const TIncludesListList& catalogue, std::size_t g,
-                      std::size_t s, bool colorMode, std::string_view blockIndent, bool terminate,
-                      std::uint32_t& caseNumber) {
-  const CaseWriter cases(povString(fileNameOf(catalogue.sourceKey(g, s))), colorMode, blockIndent,
-                         terminate);
+// A run of cases of one source.
+struct Piece {
+  std::size_t group, source, firstName, endName;
+  std::uint32_t firstCase;
+};
+
+// Cuts the names of source |s| of group |g| into pieces, numbering on from
+// |caseNumber|.
+void addSourcePieces(const TIncludesListList& catalogue, std::size_t g, std::size_t s,
+                     std::uint32_t& caseNumber, std::vector<Piece>& pieces) {
   const std::size_t count = catalogue.nameCount(g, s);
-  std::string text;
-  text.reserve(kFlushSize + 1024);
-  for (std::size_t k = 0; k < count; ++k) {
-    cases.append(text, catalogue.nameAt(g, s, k), ++caseNumber);
-    if (text.size() >= kFlushSize) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      text.clear();
-    }
+  for (std::size_t k = 0; k < count; k += kCasesPerPiece) {
+    const std::size_t end = std::min(count, k + kCasesPerPiece);
+    pieces.push_back({g, s, k, end, caseNumber + 1});
+    caseNumber += static_cast<std::uint32_t>(end - k);
   }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-void writeGroupCases(std::ostream& out, const TIncludesListList& catalogue, std::size_t g,
-                     bool colorMode, std::string_view blockIndent, bool terminate,
-                     std::uint32_t& caseNumber) {
+void addGroupPieces(const TIncludesListList& catalogue, std::size_t g, std::uint32_t& caseNumber,
+                    std::vector<Piece>& pieces) {
   for (std::size_t s = 0; s < catalogue.sourceCount(g); ++s)
-    writeSourceCases(out, catalogue, g, s, colorMode, blockIndent, terminate, caseNumber);
+    addSourcePieces(catalogue, g, s, caseNumber, pieces);
+}
+
+void writeCases(std::ostream& out, const TIncludesListList& catalogue,
+                const std::vector<Piece>& pieces, bool colorMode, std::string_view blockIndent,
+                bool terminate) {
+  WorkAhead<std::string> texts(
+      pieces.size(),
+      [&](std::size_t p) {
+        const Piece& piece = pieces[p];
+        const CaseWriter cases(povString(fileNameOf(catalogue.sourceKey(piece.group, piece.source))),
+                               colorMode, blockIndent, terminate);
+        std::string text;
+        text.reserve((piece.endName - piece.firstName) * cases.sizeWithoutName());
+        std::uint32_t caseNumber = piece.firstCase;
+        for (std::size_t k = piece.firstName; k < piece.endName; ++k)
+          cases.append(text, catalogue.nameAt(piece.group, piece.source, k), caseNumber++);
+        return text;
+      },
+      kPiecesAheadPerThread);
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    const std::string text = texts.take(p);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
 }
 
 }  // namespace
@@ -97,23 +130,23 @@ void writeSelectionBlock(std::ostream& out, const TIncludesListList& catalogue,
   const std::string_view kind = colorMode ? "Color" : "Texture";
   out << blockIndent << "#switch (" << w.nr << ")\n";
   std::uint32_t caseNumber = 0;
+  std::vector<Piece> pieces;
   switch (scope) {
     case SelectionScope::OneSource:
-      if (index < catalogue.sourceCount(0))
-        writeSourceCases(out, catalogue, 0, index, colorMode, blockIndent, terminate, caseNumber);
+      if (index < catalogue.sourceCount(0)) addSourcePieces(catalogue, 0, index, caseNumber, pieces);
       break;
     case SelectionScope::AllSources:
-      writeGroupCases(out, catalogue, 0, colorMode, blockIndent, terminate, caseNumber);
+      addGroupPieces(catalogue, 0, caseNumber, pieces);
       break;
     case SelectionScope::OneGroup:
-      if (index < catalogue.groupCount())
-        writeGroupCases(out, catalogue, index, colorMode, blockIndent, terminate, caseNumber);
+      if (index < catalogue.groupCount()) addGroupPieces(catalogue, index, caseNumber, pieces);
       break;
     case SelectionScope::AllGroups:
       for (std::size_t g = 0; g < catalogue.groupCount(); ++g)
-        writeGroupCases(out, catalogue, g, colorMode, blockIndent, terminate, caseNumber);
+        addGroupPieces(catalogue, g, caseNumber, pieces);
       break;
   }
+  writeCases(out, catalogue, pieces, colorMode, blockIndent, terminate);
   out << blockIndent << "#end\n";
   out << blockIndent << "#ifdef (" << w.nr << ")\n";
   out << blockIndent << "  #debug concat(\">>>>>>>> " << kind << " nr. \", str(" << w.nr

@@ -1,9 +1,12 @@
-#include "collect/scan_ahead.h"
+#include "collect/work_ahead.h"
+
+#include "collect/declaration_scanner.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,11 +16,11 @@ namespace {
 
 // Files of different sizes and contents, some missing, so that workers
 // finish out of order.
-class ScanAheadFiles : public ::testing::Test {
+class WorkAheadFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("swatcher-scan-ahead-" +
+           ("swatcher-work-ahead-" +
             std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
@@ -33,16 +36,19 @@ class ScanAheadFiles : public ::testing::Test {
         if (d % 5 == 0) out << "/* #declare Hidden = texture { } */\n";
       }
     }
-    for (const std::string& path : paths_) pointers_.push_back(&path);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   fs::path dir_;
   std::vector<std::string> paths_;
-  std::vector<const std::string*> pointers_;
+
+  // Scans file |k| of the fixture, as the program's scanning threads do.
+  WorkAhead<FileScan>::Job scanJob() {
+    return [this](std::size_t k) { return scanFile(paths_[k], false); };
+  }
 };
 
-TEST_F(ScanAheadFiles, GivesEveryFileTheSequentialScanInOrder) {
+TEST_F(WorkAheadFiles, GivesEveryFileTheSequentialScanInOrder) {
   std::vector<FileScan> expected;
   for (const std::string& path : paths_) expected.push_back(scanFile(path, false));
   ASSERT_FALSE(expected[3].opened);
@@ -51,7 +57,7 @@ TEST_F(ScanAheadFiles, GivesEveryFileTheSequentialScanInOrder) {
   ASSERT_EQ(expected[1].listing.find("Hidden"), std::string::npos);
 
   for (unsigned threads : {1u, 2u, 3u, 8u}) {
-    ScanAhead scans(pointers_, false, threads);
+    WorkAhead<FileScan> scans(paths_.size(), scanJob(), 2, threads);
     for (std::size_t k = 0; k < paths_.size(); ++k) {
       const FileScan scan = scans.take(k);
       EXPECT_EQ(scan.opened, expected[k].opened) << "threads " << threads << ", file " << k;
@@ -60,11 +66,30 @@ TEST_F(ScanAheadFiles, GivesEveryFileTheSequentialScanInOrder) {
   }
 }
 
-TEST_F(ScanAheadFiles, StopsCleanlyWhenNotAllFilesAreTaken) {
+TEST_F(WorkAheadFiles, StopsCleanlyWhenNotAllFilesAreTaken) {
   for (std::size_t taken : {std::size_t{0}, std::size_t{1}, std::size_t{25}}) {
-    ScanAhead scans(pointers_, false, 4);
+    WorkAhead<FileScan> scans(paths_.size(), scanJob(), 2, 4);
     for (std::size_t k = 0; k < taken; ++k) scans.take(k);
   }  // the destructor joins the workers; a hang here fails by timeout
+}
+
+TEST(WorkAhead, PassesAJobsFailureToTheCallerAndGoesOn) {
+  for (unsigned threads : {1u, 4u}) {
+    WorkAhead<int> jobs(
+        20,
+        [](std::size_t k) {
+          if (k == 7) throw std::runtime_error("job 7");
+          return static_cast<int>(k) * 3;
+        },
+        1, threads);
+    for (std::size_t k = 0; k < 20; ++k) {
+      if (k == 7) {
+        EXPECT_THROW(jobs.take(k), std::runtime_error);
+      } else {
+        EXPECT_EQ(jobs.take(k), static_cast<int>(k) * 3);
+      }
+    }
+  }
 }
 
 }  // namespace
