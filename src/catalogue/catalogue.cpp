@@ -57,14 +57,16 @@ bool sameKey(std::string_view a, std::string_view b, bool foldCase) {
 
 }  // namespace
 
-TIncludesList::Source& TIncludesList::sourceFor(std::string_view sourceKey) {
+TIncludesList::Source& TIncludesList::sourceFor(std::string_view sourceKey, bool& created) {
+  created = false;
   // Names mostly arrive source by source: try the last source first.
   if (sources_.empty() || !sameKey(sources_[last_].key, sourceKey, foldKeys_)) {
     std::string key = catalogueKey(sourceKey, foldKeys_);
     auto found = byKey_.find(key);
     if (found == byKey_.end()) {
       found = byKey_.emplace(std::move(key), sources_.size()).first;
-      sources_.push_back(Source{std::string(sourceKey), TStringList(), {}});
+      sources_.push_back(Source{std::string(sourceKey), TNameSet()});
+      created = true;
     }
     last_ = found->second;
   }
@@ -72,40 +74,46 @@ TIncludesList::Source& TIncludesList::sourceFor(std::string_view sourceKey) {
 }
 
 void TIncludesList::addName(std::string_view sourceKey, std::string_view name) {
-  if (sourceFor(sourceKey).insert(name)) ++totalNames_;
+  bool created;
+  if (sourceFor(sourceKey, created).names.insert(name)) ++totalNames_;
 }
 
-void TIncludesList::addNames(std::string_view sourceKey,
-                             const std::vector<std::string_view>& names) {
-  if (names.empty()) return;
-  Source& source = sourceFor(sourceKey);
-  for (std::string_view name : names)
-    if (source.insert(name)) ++totalNames_;
+void TIncludesList::addNames(std::string_view sourceKey, TNameSet&& names) {
+  if (names.count() == 0) return;
+  bool created;
+  Source& source = sourceFor(sourceKey, created);
+  if (created) {
+    totalNames_ += names.count();
+    source.names = std::move(names);
+    return;
+  }
+  for (std::size_t k = 0; k < names.count(); ++k)
+    if (source.names.insert(names.at(k))) ++totalNames_;
 }
 
-bool TIncludesList::Source::insert(std::string_view name) {
+bool TNameSet::insert(std::string_view name) {
   // Keep the table at most half full.
-  if ((names.count() + 1) * 2 > slots.size()) {
-    std::vector<std::uint64_t> grown(slots.empty() ? 16 : slots.size() * 2, 0);
+  if ((names_.count() + 1) * 2 > slots_.size()) {
+    std::vector<std::uint64_t> grown(slots_.empty() ? 16 : slots_.size() * 2, 0);
     const std::size_t mask = grown.size() - 1;
-    for (std::uint64_t slot : slots) {
+    for (std::uint64_t slot : slots_) {
       if (slot == 0) continue;
       std::size_t i = static_cast<std::size_t>(slot >> 32) & mask;
       while (grown[i] != 0) i = (i + 1) & mask;
       grown[i] = slot;
     }
-    slots.swap(grown);
+    slots_.swap(grown);
   }
   const std::uint32_t hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
-  const std::size_t mask = slots.size() - 1;
+  const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
-  for (; slots[i] != 0; i = (i + 1) & mask) {
-    if (static_cast<std::uint32_t>(slots[i] >> 32) == hash &&
-        names.at(static_cast<std::uint32_t>(slots[i]) - 1) == name)
+  for (; slots_[i] != 0; i = (i + 1) & mask) {
+    if (static_cast<std::uint32_t>(slots_[i] >> 32) == hash &&
+        names_.at(static_cast<std::uint32_t>(slots_[i]) - 1) == name)
       return false;
   }
-  names.append(name);
-  slots[i] = (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint32_t>(names.count());
+  names_.append(name);
+  slots_[i] = (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint32_t>(names_.count());
   return true;
 }
 
@@ -140,11 +148,11 @@ void TIncludesListList::addName(std::string_view groupKey, std::string_view sour
 }
 
 void TIncludesListList::addNames(std::string_view groupKey, std::string_view sourceKey,
-                                 const std::vector<std::string_view>& names) {
-  if (names.empty()) return;
+                                 TNameSet&& names) {
+  if (names.count() == 0) return;
   TIncludesList& sources = groupFor(groupKey);
   const std::size_t before = sources.totalNames();
-  sources.addNames(sourceKey, names);
+  sources.addNames(sourceKey, std::move(names));
   totalNames_ += sources.totalNames() - before;
 }
 

@@ -35,6 +35,21 @@ class TStringList {
   std::vector<std::string_view> texts_;
 };
 
+// Unique texts in order of first insertion, with an open-addressing index
+// over them: each slot holds a text's hash in its upper half and its number
+// + 1 in its lower half (0: empty). Texts compare exactly.
+class TNameSet {
+ public:
+  // Adds |name| unless present; true when it was added.
+  bool insert(std::string_view name);
+  std::size_t count() const { return names_.count(); }
+  std::string_view at(std::size_t k) const { return names_.at(k); }
+
+ private:
+  TStringList names_;
+  std::vector<std::uint64_t> slots_;
+};
+
 // Turns a key into the form in which keys are compared: unchanged, or with
 // ASCII letters folded when keys ignore case.
 std::string catalogueKey(std::string_view key, bool foldCase);
@@ -48,8 +63,9 @@ class TIncludesList {
   // last one when no source has an equal key. A name already present in that
   // source (exact comparison) is not added again.
   void addName(std::string_view sourceKey, std::string_view name);
-  // As addName for each of |names| in turn, with one look-up of the source.
-  void addNames(std::string_view sourceKey, const std::vector<std::string_view>& names);
+  // As addName for each of |names| in turn. A new source takes the set as
+  // it is.
+  void addNames(std::string_view sourceKey, TNameSet&& names);
 
   std::size_t count() const { return sources_.size(); }
   const std::string& sourceKey(std::size_t s) const { return sources_[s].key; }
@@ -59,18 +75,13 @@ class TIncludesList {
   void clear();
 
  private:
-  // The names of one source and an open-addressing index over them: each
-  // slot holds a name's hash in its upper half and its number + 1 in its
-  // lower half (0: empty).
   struct Source {
     std::string key;
-    TStringList names;
-    std::vector<std::uint64_t> slots;
-    // Adds |name| unless present; true when it was added.
-    bool insert(std::string_view name);
+    TNameSet names;
   };
-  // The source with |sourceKey|, created behind the last one when missing.
-  Source& sourceFor(std::string_view sourceKey);
+  // The source with |sourceKey|, created behind the last one when missing;
+  // |created| tells which.
+  Source& sourceFor(std::string_view sourceKey, bool& created);
   bool foldKeys_;
   std::size_t totalNames_ = 0;
   std::size_t last_ = 0;  // the source that took the latest name
@@ -87,8 +98,7 @@ class TIncludesListList {
 
   void addName(std::string_view groupKey, std::string_view sourceKey, std::string_view name);
   // As addName for each of |names| in turn.
-  void addNames(std::string_view groupKey, std::string_view sourceKey,
-                const std::vector<std::string_view>& names);
+  void addNames(std::string_view groupKey, std::string_view sourceKey, TNameSet&& names);
 
   std::size_t groupCount() const { return groups_.size(); }
   const std::string& groupKey(std::size_t g) const { return groups_[g].key; }

@@ -31,16 +31,22 @@ TEST(Catalogue, NamesAreUniquePerSourceAndCompareExactly) {
   EXPECT_EQ(catalogue.totalNameCount(), 4u);
 }
 
-TEST(Catalogue, AddingNamesTogetherEqualsAddingThemOneByOne) {
+TEST(Catalogue, AddingANameSetEqualsAddingItsNamesOneByOne) {
+  auto set = [](std::initializer_list<std::string_view> names) {
+    TNameSet unique;
+    for (std::string_view name : names) unique.insert(name);
+    return unique;
+  };
   TIncludesListList together(false), single(false);
   together.addName("", "a.inc", "T1");
-  together.addNames("", "b.inc", {"X", "Y", "X"});
-  together.addNames("", "a.inc", {"T1", "T2"});  // an existing source, a duplicate
-  together.addNames("", "c.inc", {});             // nothing found: no source
+  together.addNames("", "b.inc", set({"X", "Y", "X"}));   // a new source takes the set
+  together.addNames("", "a.inc", set({"T2", "T1", "T3"}));  // an existing one merges it
+  together.addNames("", "c.inc", set({}));                  // nothing found: no source
   for (auto [source, name] : {std::pair{"a.inc", "T1"}, {"b.inc", "X"}, {"b.inc", "Y"},
-                              {"b.inc", "X"}, {"a.inc", "T1"}, {"a.inc", "T2"}})
+                              {"a.inc", "T2"}, {"a.inc", "T1"}, {"a.inc", "T3"}})
     single.addName("", source, name);
   ASSERT_EQ(together.sourceCount(0), 2u);
+  EXPECT_EQ(together.totalNameCount(), 5u);
   EXPECT_EQ(together.totalNameCount(), single.totalNameCount());
   for (std::size_t s = 0; s < 2; ++s) {
     EXPECT_EQ(together.sourceKey(0, s), single.sourceKey(0, s));

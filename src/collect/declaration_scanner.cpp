@@ -132,36 +132,29 @@ FileScan scanFile(const std::string& path, bool colorMode) {
   scan.opened = true;
   scanText(in, colorMode, [&scan](const std::string& name) {
     scan.listing.append("  ").append(name).push_back('\n');
+    scan.names.insert(name);
   });
   return scan;
 }
 
-void recordScan(std::string& path, const FileScan& scan, TIncludesListList& catalogue,
+void recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
                 const RunSettings& settings, bool& found, Console& console) {
   found = !scan.listing.empty();
   if (!found) return;
   platform::makeAbsolute(path);
   path = platform::storedPathCase(path);
-
-  std::vector<std::string_view> names;
-  const std::string_view listing = scan.listing;
-  for (std::size_t start = 0; start < listing.size();) {
-    const std::size_t end = listing.find('\n', start);
-    names.push_back(listing.substr(start + 2, end - start - 2));
-    start = end + 1;
-  }
-  catalogue.addNames("", path, names);
+  catalogue.addNames("", path, std::move(scan.names));
 
   console.line(path);
+  const std::string_view listing = scan.listing;
   if (!console.countsLines(settings.pausePerScreen)) {
     console.write(listing);
     return;
   }
-  std::size_t start = 0;
-  for (std::string_view name : names) {
-    const std::size_t length = name.size() + 3;
-    console.write(listing.substr(start, length));
-    start += length;
+  for (std::size_t start = 0; start < listing.size();) {
+    const std::size_t end = listing.find('\n', start) + 1;
+    console.write(listing.substr(start, end - start));
     console.pauseAfterLine(true);
+    start = end;
   }
 }

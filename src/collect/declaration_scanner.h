@@ -23,16 +23,18 @@ struct FileScan {
   bool opened = false;
   // A line "  NAME\n" per declaration found, in order: the file's listing.
   std::string listing;
+  // The names found, each once, for the catalogue.
+  TNameSet names;
 };
 
 // Scans the file at |path|; touches nothing else, so files can be scanned
 // side by side.
 FileScan scanFile(const std::string& path, bool colorMode);
 
-// Takes the scan of the file at |path| into group "" of |catalogue| under the
+// Moves the scan of the file at |path| into group "" of |catalogue| under the
 // file's absolute path and lists the file and its names on |console|. Sets
 // |found| when the file held a declaration.
-void recordScan(std::string& path, const FileScan& scan, TIncludesListList& catalogue,
+void recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
                 const RunSettings& settings, bool& found, Console& console);
 
 #endif  // SWATCHER_COLLECT_DECLARATION_SCANNER_H_

@@ -48,7 +48,7 @@ void scanSources(RunSettings& settings, TIncludesListList& catalogue, CountedDir
       kFilesAheadPerThread);
   std::vector<bool> listingCounted;
   for (std::size_t k = 0; k < plan.files.size(); ++k) {
-    const FileScan scan = scans.take(k);
+    FileScan scan = scans.take(k);
     std::string path = plan.files[k].path;
     bool found = false;
     recordScan(path, scan, catalogue, settings, found, console);
