@@ -10,7 +10,10 @@
 
 bool readListText(std::istream& in, std::string_view groupKey, TIncludesListList& catalogue) {
   LineReader reader(in);
-  std::string line;
+  std::string line, lastSource, storedSource;
+  // Lines come source by source: the names of one run of lines are
+  // collected apart and handed to the catalogue together.
+  TNameSet names;
   std::uint32_t emptyLines = 0;
   bool any = false;
   while (!reader.atEnd() && emptyLines < kEmptyLineLimit) {
@@ -24,9 +27,16 @@ bool readListText(std::istream& in, std::string_view groupKey, TIncludesListList
     std::string_view source = trimBlanks(std::string_view(line).substr(0, comma));
     std::string_view name = trimBlanks(std::string_view(line).substr(comma + 1));
     if (source.empty() || name.empty()) continue;
-    catalogue.addName(groupKey, platform::storedPathCase(source), name);
+    if (source != lastSource) {
+      catalogue.addNames(groupKey, storedSource, std::move(names));
+      names = TNameSet();
+      lastSource.assign(source);
+      storedSource = platform::storedPathCase(source);
+    }
+    names.insert(name);
     any = true;
   }
+  catalogue.addNames(groupKey, storedSource, std::move(names));
   return any;
 }
 

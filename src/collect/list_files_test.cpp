@@ -25,6 +25,20 @@ TEST(ReadListText, SplitsAtTheFirstCommaAndTrimsBlanks) {
   EXPECT_EQ(catalogue.nameAt(0, 2, 0), "\tT3");  // tabs are not trimmed
 }
 
+TEST(ReadListText, ASourceThatComesBackKeepsItsPlaceAndItsNamesUnique) {
+  std::istringstream in(
+      "/a.inc, T1\n/b.inc, U1\n/a.inc, T2\n/a.inc, T1\n/b.inc, U1\n/b.inc, U2\n");
+  TIncludesListList catalogue(false);
+  EXPECT_TRUE(readListText(in, "/x.lst", catalogue));
+  ASSERT_EQ(catalogue.sourceCount(0), 2u);
+  EXPECT_EQ(catalogue.sourceKey(0, 0), "/a.inc");
+  ASSERT_EQ(catalogue.nameCount(0, 0), 2u);
+  EXPECT_EQ(catalogue.nameAt(0, 0, 1), "T2");
+  ASSERT_EQ(catalogue.nameCount(0, 1), 2u);
+  EXPECT_EQ(catalogue.nameAt(0, 1, 1), "U2");
+  EXPECT_EQ(catalogue.totalNameCount(), 4u);
+}
+
 TEST(ReadListText, NoValidLineAddsNothing) {
   std::istringstream in("just text\n,\n\n");
   TIncludesListList catalogue(false);
