@@ -129,7 +129,6 @@ FileScan scanFile(const std::string& path, bool colorMode) {
   FileScan scan;
   std::ifstream in(path, std::ios::binary);
   if (!in) return scan;
-  scan.opened = true;
   scanText(in, colorMode, [&scan](const std::string& name) {
     scan.listing.append("  ").append(name).push_back('\n');
     scan.names.insert(name);

@@ -20,15 +20,14 @@ void scanText(std::istream& in, bool colorMode, const std::function<void(const s
 
 // What scanning one file gave.
 struct FileScan {
-  bool opened = false;
   // A line "  NAME\n" per declaration found, in order: the file's listing.
   std::string listing;
   // The names found, each once, for the catalogue.
   TNameSet names;
 };
 
-// Scans the file at |path|; touches nothing else, so files can be scanned
-// side by side.
+// Scans the file at |path| (a file that cannot be opened gives nothing);
+// touches nothing else, so files can be scanned side by side.
 FileScan scanFile(const std::string& path, bool colorMode);
 
 // Moves the scan of the file at |path| into group "" of |catalogue| under the

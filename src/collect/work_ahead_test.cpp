@@ -51,8 +51,7 @@ class WorkAheadFiles : public ::testing::Test {
 TEST_F(WorkAheadFiles, GivesEveryFileTheSequentialScanInOrder) {
   std::vector<FileScan> expected;
   for (const std::string& path : paths_) expected.push_back(scanFile(path, false));
-  ASSERT_FALSE(expected[3].opened);
-  ASSERT_TRUE(expected[1].opened);
+  ASSERT_EQ(expected[3].listing, "");  // missing
   ASSERT_NE(expected[1].listing.find("  T1_0\n"), std::string::npos);
   ASSERT_EQ(expected[1].listing.find("Hidden"), std::string::npos);
 
@@ -60,7 +59,7 @@ TEST_F(WorkAheadFiles, GivesEveryFileTheSequentialScanInOrder) {
     WorkAhead<FileScan> scans(paths_.size(), scanJob(), 2, threads);
     for (std::size_t k = 0; k < paths_.size(); ++k) {
       const FileScan scan = scans.take(k);
-      EXPECT_EQ(scan.opened, expected[k].opened) << "threads " << threads << ", file " << k;
+      EXPECT_EQ(scan.names.count(), expected[k].names.count()) << "threads " << threads;
       EXPECT_EQ(scan.listing, expected[k].listing) << "threads " << threads << ", file " << k;
     }
   }
