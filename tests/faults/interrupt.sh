@@ -17,9 +17,10 @@ mkdir "$WORK/full" && cp names.lst "$WORK/full/"
 (cd "$WORK/full" && "$BIN/swatcher" @names -Oout > /dev/null < /dev/null)
 [ -s "$WORK/full/out.pov" ] || { echo "FAIL: the uninterrupted run wrote no scene"; exit 1; }
 
-# waits until file $1 holds text $2 (at most 10 s)
+# waits until file $1 holds text $2 (at most 120 s: sanitizer builds on a
+# busy machine take long for the 600,000 names)
 wait_for_text() {
-  for _ in $(seq 100); do
+  for _ in $(seq 1200); do
     grep -qF -- "$2" "$1" 2>/dev/null && return 0
     sleep 0.1
   done
