@@ -4,6 +4,7 @@
 #define SWATCHER_COLLECT_BYTE_SEARCH_H_
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -27,7 +28,7 @@ inline const char* findAnyOf(const char* p, const char* end, char a, char b, cha
       // little-endian machines and the highest on big-endian ones.
       int bit = std::endian::native == std::endian::little ? std::countr_zero(halves[half])
                                                            : std::countl_zero(halves[half]);
-      return p + half * 8 + bit / 8;
+      return p + static_cast<std::ptrdiff_t>(half) * 8 + bit / 8;
     }
   }
 #endif

@@ -23,7 +23,7 @@ using Names = std::vector<std::string>;
 }  // namespace
 
 TEST(ScanText, DeclarationForms) {
-  struct {
+  const struct {
     const char* text;
     Names expected;
   } cases[] = {
@@ -53,7 +53,7 @@ TEST(ScanText, ColourModeTakesOnlyColor) {
 }
 
 TEST(ScanText, CommentRules) {
-  struct {
+  const struct {
     const char* text;
     Names expected;
   } cases[] = {

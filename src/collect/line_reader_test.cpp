@@ -24,7 +24,7 @@ std::vector<std::string> cutLines(const std::string& text, std::size_t limit) {
 
 TEST(LineReader, CutLinesBehaveLikeFixedBufferReads) {
   using Lines = std::vector<std::string>;
-  struct {
+  const struct {
     std::string text;
     Lines expected;
   } cases[] = {

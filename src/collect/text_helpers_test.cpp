@@ -20,7 +20,7 @@ std::vector<std::string> tokens(std::string_view line, std::size_t maxLength = 2
 }  // namespace
 
 TEST(NextToken, SplitsWordsAndSingleCharacters) {
-  struct {
+  const struct {
     std::string line;
     std::vector<std::string> expected;
   } cases[] = {

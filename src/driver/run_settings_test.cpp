@@ -113,7 +113,7 @@ TEST(ParseSettings, WordTable) {
 }
 
 TEST(ConfigLine, KeysValuesAndNumbers) {
-  struct {
+  const struct {
     const char* line;
     bool antialias;
     std::uint32_t width;

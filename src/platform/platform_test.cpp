@@ -61,7 +61,7 @@ std::vector<std::string> names(const std::vector<platform::DirEntry>& entries) {
 }  // namespace
 
 TEST(Platform, WildcardMatching) {
-  struct {
+  const struct {
     const char* pattern;
     const char* name;
     bool matches;
@@ -133,7 +133,7 @@ TEST_F(PlatformFiles, FileQueriesTellEntriesApart) {
 
 #if !defined(_WIN32)
 TEST(Platform, PathsOnPosix) {
-  struct {
+  const struct {
     const char* path;
     const char* directory;
     const char* name;
@@ -175,7 +175,7 @@ TEST(Platform, PathsOnPosix) {
 
 #if defined(_WIN32)
 TEST(Platform, PathsOnWindows) {
-  struct {
+  const struct {
     const char* path;
     const char* drive;
     const char* directory;
@@ -197,7 +197,7 @@ TEST(Platform, PathsOnWindows) {
     EXPECT_EQ(parts.name, s.name) << s.path;
     EXPECT_EQ(parts.extension, s.extension) << s.path;
   }
-  struct {
+  const struct {
     const char* drive;
     const char* directory;
     const char* name;
@@ -215,7 +215,7 @@ TEST(Platform, PathsOnWindows) {
   EXPECT_EQ(platform::separator(), '\\');
   EXPECT_FALSE(platform::slashMayStartPath());
 
-  struct {
+  const struct {
     const char* path;
     const char* absolute;
   } absolutes[] = {

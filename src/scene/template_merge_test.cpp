@@ -19,7 +19,7 @@ std::pair<std::string, std::string> copyBoth(const std::string& text) {
 }  // namespace
 
 TEST(CopyTemplate, SplitsAtTheMarkerOutsideComments) {
-  struct {
+  const struct {
     const char* text;
     const char* before;
     const char* after;
