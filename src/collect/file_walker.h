@@ -31,8 +31,12 @@ struct WalkPlan {
     std::string path;
     std::size_t listing;  // index into listings
   };
+  struct Listing {
+    std::string directory;  // the directory part of the pattern, "" for the current one
+    bool counted = false;   // a hit in it has been counted
+  };
   std::vector<File> files;
-  std::vector<std::string> listings;  // the directory part of the pattern, "" for the current one
+  std::vector<Listing> listings;
 };
 
 // Appends the files |pattern| reaches to |plan|, in the order walkFiles
@@ -41,8 +45,7 @@ void planWalk(std::string_view pattern, bool recurse, WalkPlan& plan);
 
 // Counts the listing of file |k| of |plan| in directoriesWithHits unless a
 // hit already counted it.
-void countHit(const WalkPlan& plan, std::size_t k, std::vector<bool>& listingCounted,
-              RunSettings& settings, CountedDirectories& counted);
+void countHit(WalkPlan& plan, std::size_t k, RunSettings& settings, CountedDirectories& counted);
 
 void walkFiles(std::string_view pattern, TIncludesListList& catalogue, const FileVisitor& visitor,
                RunSettings& settings, CountedDirectories& counted);

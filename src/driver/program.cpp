@@ -46,13 +46,12 @@ void scanSources(RunSettings& settings, TIncludesListList& catalogue, CountedDir
       plan.files.size(),
       [&plan, colorMode](std::size_t k) { return scanFile(plan.files[k].path, colorMode); },
       kFilesAheadPerThread);
-  std::vector<bool> listingCounted;
   for (std::size_t k = 0; k < plan.files.size(); ++k) {
     FileScan scan = scans.take(k);
     std::string path = plan.files[k].path;
     bool found = false;
     recordScan(path, scan, catalogue, settings, found, console);
-    if (found) countHit(plan, k, listingCounted, settings, counted);
+    if (found) countHit(plan, k, settings, counted);
   }
 }
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-// Writes the cases of one source. The text around a case's number and name
-// is the same for every case of a source, so it is put together once.
+// Puts together the cases of one source. The text around a case's number
+// and name is the same for every case of a source, so it is built once.
 class CaseWriter {
  public:
   CaseWriter(std::string_view quotedFile, bool colorMode, std::string_view blockIndent,
