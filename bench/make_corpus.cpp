@@ -24,9 +24,9 @@ struct Random {
   double unit() { return (next() % 1000) / 1000.0; }
 };
 
-const char* const kPatterns[] = {"granite", "marble", "wood", "agate", "bozo", "crackle",
-                                 "leopard", "spotted", "wrinkles", "gradient y"};
-const char* const kWords[] = {"stone", "wood", "metal", "glass", "tile", "brick", "sand",
+const char* const kPatterns[] = {"granite", "marble",  "wood",    "agate",    "bozo",
+                                 "crackle", "leopard", "spotted", "wrinkles", "gradient y"};
+const char* const kWords[] = {"stone", "wood", "metal", "glass", "tile",  "brick", "sand",
                               "rust",  "moss", "slate", "clay",  "pearl", "amber"};
 
 std::string color(Random& r) {
@@ -49,13 +49,15 @@ void writeTexture(std::ofstream& out, Random& r, long id) {
 
 void writeFile(const std::filesystem::path& path, Random& r, long& id, std::size_t bytes) {
   std::ofstream out(path, std::ios::binary);
-  out << "// Texture collection " << path.filename().string() << "\n// Generated for benchmarks.\n\n";
+  out << "// Texture collection " << path.filename().string()
+      << "\n// Generated for benchmarks.\n\n";
   out << "#ifndef (Lib_" << id << "_Inc)\n#declare Lib_" << id << "_Inc = version;\n\n";
   while (static_cast<std::size_t>(out.tellp()) < bytes) {
     switch (r.below(10)) {
       case 0:
         out << "/* Older versions, kept for reference:\n#declare T_old_" << id
-            << " = texture { pigment { rgb 1 } }\n   /* nested: #declare T_nested = texture {} */\n*/\n\n";
+            << " = texture { pigment { rgb 1 } }\n   /* nested: #declare T_nested = texture {} "
+               "*/\n*/\n\n";
         break;
       case 1:
         out << "#declare C_" << kWords[r.below(13)] << '_' << id++ << " = color " << color(r)
@@ -70,8 +72,7 @@ void writeFile(const std::filesystem::path& path, Random& r, long& id, std::size
       case 3:
         out << "#local Helper = " << r.below(100) << " * 2 / 3; // #declare X = texture {}\n";
         break;
-      default:
-        writeTexture(out, r, id++);
+      default: writeTexture(out, r, id++);
     }
   }
   out << "#end\n";
@@ -101,8 +102,8 @@ int main(int argc, char** argv) {
   std::size_t written = 0;
   for (int n = 0; written < total; ++n) {
     // Three levels of directories, a dozen files in each.
-    std::filesystem::path dir = root / ("set" + std::to_string(n / 144)) /
-                                ("group" + std::to_string(n / 12 % 12));
+    std::filesystem::path dir =
+        root / ("set" + std::to_string(n / 144)) / ("group" + std::to_string(n / 12 % 12));
     std::filesystem::create_directories(dir);
     writeFile(dir / ("lib" + std::to_string(n) + ".inc"), r, id, fileSize);
     written += fileSize;

@@ -14,13 +14,13 @@
 //   of a word; background is 1 or 2; the source pattern is the first plain
 //   word; "--version" anywhere shows the version;
 // - parsing into a record full of other values gives the same record.
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include "driver/run_settings.h"
 #include "fuzz_support.h"
@@ -138,26 +138,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(settings.imageWidth >= 1 && settings.imageWidth <= 65535, "width within 1 to 65535");
   FUZZ_CHECK(settings.inputPattern == m.firstPlain, "source pattern is the first plain word");
   FUZZ_CHECK(settings.showVersion == version, "--version shows the version");
-  FUZZ_CHECK(settings.background == BackgroundKind::Checkered || settings.background == BackgroundKind::Crackled,
+  FUZZ_CHECK(settings.background == BackgroundKind::Checkered ||
+                 settings.background == BackgroundKind::Crackled,
              "background is 1 or 2");
   FUZZ_CHECK(settings.modifiers.size() <= 255, "modifiers at most 255 characters");
   if (!settings.modifiers.empty()) {
     bool fromWord = false;
-    for (const std::string& w : words) fromWord = fromWord || w.find(settings.modifiers) != std::string::npos;
+    for (const std::string& w : words)
+      fromWord = fromWord || w.find(settings.modifiers) != std::string::npos;
     FUZZ_CHECK(fromWord, "modifiers come from a word");
   }
-  FUZZ_CHECK(settings.outputPath.empty() || endsWith(settings.outputPath, ".pov"), "output path ends in .pov");
-  FUZZ_CHECK(settings.listPath.empty() || endsWith(settings.listPath, ".lst"), "list path ends in .lst");
-  FUZZ_CHECK(settings.configPath == "/nonexistent-swatcher-fuzz/bin/swatcher.ini", "configuration path");
+  FUZZ_CHECK(settings.outputPath.empty() || endsWith(settings.outputPath, ".pov"),
+             "output path ends in .pov");
+  FUZZ_CHECK(settings.listPath.empty() || endsWith(settings.listPath, ".lst"),
+             "list path ends in .lst");
+  FUZZ_CHECK(settings.configPath == "/nonexistent-swatcher-fuzz/bin/swatcher.ini",
+             "configuration path");
   if (!nameAllowed) FUZZ_CHECK(!settings.outputPath.empty(), "a refused name needs an output");
 
-  FUZZ_CHECK((settings.templatePath.empty()) == !m.hasTemplate, "template as the option table gives");
+  FUZZ_CHECK((settings.templatePath.empty()) == !m.hasTemplate,
+             "template as the option table gives");
   if (!settings.templatePath.empty()) {
     FUZZ_CHECK(settings.layout == LayoutMode::Template, "a template selects the Template layout");
     FUZZ_CHECK(settings.imageHeight == m.height && settings.samplesPerImage == m.samples,
                "with a template height and sample count stay as given");
-    FUZZ_CHECK(settings.imageHeight >= 1 && settings.imageHeight <= 65535 && settings.samplesPerImage >= 1 &&
-                   settings.samplesPerImage <= 65535,
+    FUZZ_CHECK(settings.imageHeight >= 1 && settings.imageHeight <= 65535 &&
+                   settings.samplesPerImage >= 1 && settings.samplesPerImage <= 65535,
                "height and sample count within 1 to 65535");
     std::string_view name(settings.templatePath);
     std::size_t slash = name.rfind('/');
@@ -174,17 +180,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Every field is set, whatever the record held before.
   RunSettings dirty;
-  dirty.recurse = dirty.pausePerScreen = dirty.colorMode = dirty.showHelp = dirty.showVersion = true;
+  dirty.recurse = dirty.pausePerScreen = dirty.colorMode = dirty.showHelp = dirty.showVersion =
+      true;
   dirty.antialias = false;
   dirty.overwriteAllScenes = true;
   dirty.namesFound = dirty.sceneFilesWritten = 7;
-  dirty.outputPath = dirty.inputPattern = dirty.templatePath = dirty.listPath = dirty.modifiers = "x";
+  dirty.outputPath = dirty.inputPattern = dirty.templatePath = dirty.listPath = dirty.modifiers =
+      "x";
   dirty.morePatterns = {"y"};
   dirty.imageWidth = dirty.imageHeight = dirty.samplesPerImage = 9;
   dirty.layout = LayoutMode::Single;
   dirty.background = BackgroundKind::Checkered;
   bool again = false;
   parseSettings(dirty, words, again);
-  FUZZ_CHECK(again == nameAllowed && sameRecord(dirty, settings), "parsing does not depend on the old record");
+  FUZZ_CHECK(again == nameAllowed && sameRecord(dirty, settings),
+             "parsing does not depend on the old record");
   return 0;
 }

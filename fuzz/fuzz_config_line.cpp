@@ -84,10 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     applyConfigLine(line, settings);
     referenceApply(line, expected);
     FUZZ_CHECK(settings.imageWidth >= 1 && settings.imageWidth <= 65535, "width within 1 to 65535");
-    FUZZ_CHECK(settings.imageHeight >= 1 && settings.imageHeight <= 65535, "height within 1 to 65535");
+    FUZZ_CHECK(settings.imageHeight >= 1 && settings.imageHeight <= 65535,
+               "height within 1 to 65535");
     FUZZ_CHECK(settings.imageWidth == expected.width, "width as the reference reader gives");
     FUZZ_CHECK(settings.imageHeight == expected.height, "height as the reference reader gives");
-    FUZZ_CHECK(settings.antialias == expected.antialias, "antialiasing as the reference reader gives");
+    FUZZ_CHECK(settings.antialias == expected.antialias,
+               "antialiasing as the reference reader gives");
   }
   const RunSettings fresh;
   FUZZ_CHECK(settings.layout == fresh.layout && settings.samplesPerImage == fresh.samplesPerImage &&

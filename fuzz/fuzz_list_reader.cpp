@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool expectedAny = false;
   const Entries expected = referenceRead(text, expectedAny);
   FUZZ_CHECK(any == expectedAny, "result tells whether an entry was read");
-  FUZZ_CHECK(catalogue.groupCount() == (expected.empty() ? 0u : 1u), "one group when anything was read");
+  FUZZ_CHECK(catalogue.groupCount() == (expected.empty() ? 0u : 1u),
+             "one group when anything was read");
   if (expected.empty()) return 0;
   FUZZ_CHECK(catalogue.groupKey(0) == group, "group key is the list file");
   FUZZ_CHECK(catalogue.sourceCount(0) == expected.size(), "number of sources");
@@ -82,18 +83,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t s = 0; s < expected.size(); ++s) {
     const std::string& key = catalogue.sourceKey(0, s);
     FUZZ_CHECK(key == expected[s].first, "source key and order");
-    FUZZ_CHECK(!key.empty() && key.front() != ' ' && key.back() != ' ', "source is trimmed and non-empty");
+    FUZZ_CHECK(!key.empty() && key.front() != ' ' && key.back() != ' ',
+               "source is trimmed and non-empty");
     FUZZ_CHECK(key.find(',') == std::string::npos, "source holds no comma");
     FUZZ_CHECK(text.find(key) != std::string_view::npos, "source comes from the input");
-    FUZZ_CHECK(catalogue.nameCount(0, s) == expected[s].second.size(), "number of names of a source");
+    FUZZ_CHECK(catalogue.nameCount(0, s) == expected[s].second.size(),
+               "number of names of a source");
     for (std::size_t k = 0; k < expected[s].second.size(); ++k) {
       const std::string_view name = catalogue.nameAt(0, s, k);
       FUZZ_CHECK(name == expected[s].second[k], "name and order");
-      FUZZ_CHECK(!name.empty() && name.front() != ' ' && name.back() != ' ', "name is trimmed and non-empty");
-      FUZZ_CHECK(name.size() <= 253 && text.find(name) != std::string_view::npos, "name comes from the input");
+      FUZZ_CHECK(!name.empty() && name.front() != ' ' && name.back() != ' ',
+                 "name is trimmed and non-empty");
+      FUZZ_CHECK(name.size() <= 253 && text.find(name) != std::string_view::npos,
+                 "name comes from the input");
       ++total;
     }
   }
-  FUZZ_CHECK(catalogue.groupNameCount(0) == total && catalogue.totalNameCount() == total, "name counts");
+  FUZZ_CHECK(catalogue.groupNameCount(0) == total && catalogue.totalNameCount() == total,
+             "name counts");
   return 0;
 }

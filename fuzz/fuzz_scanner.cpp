@@ -60,7 +60,8 @@ std::vector<std::string> referenceScan(std::string_view text, bool colorMode) {
         cls = kOther;
         remembered = c;
       }
-      if (cls == kType && h1 == kEquals && h2 == kIdent && h3 == kDeclare) names.push_back(candidate);
+      if (cls == kType && h1 == kEquals && h2 == kIdent && h3 == kDeclare)
+        names.push_back(candidate);
       h3 = h2;
       h2 = h1;
       h1 = cls;
@@ -88,8 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& name : names) {
     FUZZ_CHECK(!name.empty() && name.size() <= 253, "name length");
     unsigned char c = static_cast<unsigned char>(name[0]);
-    FUZZ_CHECK((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_', "name starts like an identifier");
-    for (char b : name) FUZZ_CHECK(fuzz::isWordByte(static_cast<unsigned char>(b)), "name holds word bytes only");
+    FUZZ_CHECK((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_',
+               "name starts like an identifier");
+    for (char b : name)
+      FUZZ_CHECK(fuzz::isWordByte(static_cast<unsigned char>(b)), "name holds word bytes only");
     FUZZ_CHECK(name != (colorMode ? "color" : "texture"), "name is the type word");
     std::size_t at = text.find(name, firstDeclare == std::string_view::npos ? 0 : firstDeclare + 7);
     FUZZ_CHECK(firstDeclare != std::string_view::npos && at != std::string_view::npos,

@@ -15,12 +15,12 @@
 #include <vector>
 
 // Stops the run with a message; libFuzzer keeps the input that got here.
-#define FUZZ_CHECK(condition, what)                                              \
-  do {                                                                           \
-    if (!(condition)) {                                                          \
+#define FUZZ_CHECK(condition, what)                                                      \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
       std::fprintf(stderr, "property violated: %s (%s:%d)\n", what, __FILE__, __LINE__); \
-      std::abort();                                                              \
-    }                                                                            \
+      std::abort();                                                                      \
+    }                                                                                    \
   } while (0)
 
 namespace fuzz {
@@ -128,7 +128,8 @@ inline std::vector<std::string> refTokens(std::string_view line, std::size_t lim
     unsigned char c = static_cast<unsigned char>(line[i]);
     if (isWordByte(c)) {
       std::size_t start = i;
-      while (i < line.size() && i - start < limit && isWordByte(static_cast<unsigned char>(line[i])))
+      while (i < line.size() && i - start < limit &&
+             isWordByte(static_cast<unsigned char>(line[i])))
         ++i;
       tokens.emplace_back(line.substr(start, i - start));
     } else if (c >= 33 && c <= 127) {

@@ -39,11 +39,15 @@ TEST(Catalogue, AddingANameSetEqualsAddingItsNamesOneByOne) {
   };
   TIncludesListList together(false), single(false);
   together.addName("", "a.inc", "T1");
-  together.addNames("", "b.inc", set({"X", "Y", "X"}));   // a new source takes the set
+  together.addNames("", "b.inc", set({"X", "Y", "X"}));     // a new source takes the set
   together.addNames("", "a.inc", set({"T2", "T1", "T3"}));  // an existing one merges it
   together.addNames("", "c.inc", set({}));                  // nothing found: no source
-  for (auto [source, name] : {std::pair{"a.inc", "T1"}, {"b.inc", "X"}, {"b.inc", "Y"},
-                              {"a.inc", "T2"}, {"a.inc", "T1"}, {"a.inc", "T3"}})
+  for (auto [source, name] : {std::pair{"a.inc", "T1"},
+                              {"b.inc", "X"},
+                              {"b.inc", "Y"},
+                              {"a.inc", "T2"},
+                              {"a.inc", "T1"},
+                              {"a.inc", "T3"}})
     single.addName("", source, name);
   ASSERT_EQ(together.sourceCount(0), 2u);
   EXPECT_EQ(together.totalNameCount(), 5u);

@@ -23,8 +23,8 @@ struct ByteTable {
   ByteClass of[256];
   constexpr ByteTable() : of(), marks() {
     for (int c = 0; c < 256; ++c) {
-      bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '_';
+      bool word =
+          (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
       of[c] = word ? kWordByte : (c >= 33 && c <= 127) ? kSingle : kSkipped;
       marks[c] = c == '/' || c == '*' || c == '#';
     }

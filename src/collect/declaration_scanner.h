@@ -16,7 +16,8 @@
 constexpr std::uint32_t kEmptyLineLimit = 10000;
 
 // Calls |onName| for every declaration found in |in|, in order.
-void scanText(std::istream& in, bool colorMode, const std::function<void(const std::string&)>& onName);
+void scanText(std::istream& in, bool colorMode,
+              const std::function<void(const std::string&)>& onName);
 
 // What scanning one file gave.
 struct FileScan {

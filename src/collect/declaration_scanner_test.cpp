@@ -1,13 +1,13 @@
 #include "collect/declaration_scanner.h"
 
-#include "collect/line_reader.h"
-#include "collect/text_helpers.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "collect/line_reader.h"
+#include "collect/text_helpers.h"
 
 namespace {
 
@@ -63,15 +63,16 @@ TEST(ScanText, CommentRules) {
       {"// #declare H = texture {...}", {}},
       {"/* a\n b\n #declare X = texture {}\n*/\n#declare Y = texture {}", {"Y"}},
       {"/* a /* b */ #declare X = texture {} */ #declare Y = texture {}", {"Y"}},
-      {"/* /* */ #declare X = texture {}", {"X"}},          // "/* /" closes again at once
+      {"/* /* */ #declare X = texture {}", {"X"}},  // "/* /" closes again at once
       {"// comment */ still a line comment\n#declare Y = texture {}", {"Y"}},
-      {"x / y / z #declare X = texture {}", {}},           // the second '/' starts a line comment
+      {"x / y / z #declare X = texture {}", {}},  // the second '/' starts a line comment
       {"a / b * c\n#declare X = texture {}\n*/ #declare Y = texture {}", {"Y"}},
-      {"2 * 3 / 4 #declare X = texture {}", {"X"}},        // numbers reset the remembered slash
-      {"/*/ #declare X = texture {}", {"X"}},              // opens and closes
-      {"*/ #declare X = texture {}\n/* */ #declare Y = texture {}", {}},  // -1, then 0, then -1 again
-      {"*/ x /* #declare Y = texture {}", {"Y"}},          // back to depth 0
-      {"/* c */ // #declare X = texture {}", {}},          // '/' after '*/' starts a line comment
+      {"2 * 3 / 4 #declare X = texture {}", {"X"}},  // numbers reset the remembered slash
+      {"/*/ #declare X = texture {}", {"X"}},        // opens and closes
+      {"*/ #declare X = texture {}\n/* */ #declare Y = texture {}",
+       {}},                                        // -1, then 0, then -1 again
+      {"*/ x /* #declare Y = texture {}", {"Y"}},  // back to depth 0
+      {"/* c */ // #declare X = texture {}", {}},  // '/' after '*/' starts a line comment
   };
   for (const auto& c : cases) EXPECT_EQ(scan(c.text), c.expected) << c.text;
 }
@@ -123,9 +124,12 @@ Names referenceScan(const std::string& text, bool colorMode) {
         continue;
       }
       int cls;
-      if (token == "declare" && remembered == '#') cls = 1;
-      else if (token == "=") cls = 2;
-      else if (token == (colorMode ? "color" : "texture")) cls = 3;
+      if (token == "declare" && remembered == '#')
+        cls = 1;
+      else if (token == "=")
+        cls = 2;
+      else if (token == (colorMode ? "color" : "texture"))
+        cls = 3;
       else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
         cls = 5;
         candidate = token;
@@ -145,11 +149,12 @@ Names referenceScan(const std::string& text, bool colorMode) {
 }  // namespace
 
 TEST(ScanText, AgreesWithThePlainRulesOnRandomText) {
-  const char* const pieces[] = {"#", "declare", "texture", "color", "=", "/", "*", "//", "/*",
-                                "*/", "x", "T_1", "Name", "12", "{", "}", " ", "  ", "\t",
-                                "\n", "\n", "\r\n", "a/b", "#declare", "declare=", "\xE9",
-                                "#declare ", "#declare ", "Name ", " = ", " = ", "texture ",
-                                "color ", " /", "* "};
+  const char* const pieces[] = {
+      "#",     "declare", "texture",  "color",    "=",      "/",         "*",
+      "//",    "/*",      "*/",       "x",        "T_1",    "Name",      "12",
+      "{",     "}",       " ",        "  ",       "\t",     "\n",        "\n",
+      "\r\n",  "a/b",     "#declare", "declare=", "\xE9",   "#declare ", "#declare ",
+      "Name ", " = ",     " = ",      "texture ", "color ", " /",        "* "};
   std::size_t matches = 0;
   unsigned state = 99;
   for (int round = 0; round < 3000; ++round) {

@@ -22,7 +22,8 @@ void planWalk(std::string_view pattern, bool recurse, WalkPlan& plan) {
   plan.listings.push_back({parts.drive + parts.directory});
   for (const platform::DirEntry& entry : entries) {
     if (entry.isDirectory) continue;
-    plan.files.push_back({platform::mergePath(parts.drive, parts.directory, entry.name, ""), listing});
+    plan.files.push_back(
+        {platform::mergePath(parts.drive, parts.directory, entry.name, ""), listing});
   }
 }
 

@@ -16,9 +16,8 @@
 
 // Called once per matching file with its path (relative when the pattern is),
 // which it may change. Sets |found| when the file yielded something.
-using FileVisitor =
-    std::function<void(std::string& path, TIncludesListList& catalogue, RunSettings& settings,
-                       bool& found)>;
+using FileVisitor = std::function<void(std::string& path, TIncludesListList& catalogue,
+                                       RunSettings& settings, bool& found)>;
 
 // The directories already counted in directoriesWithHits, by absolute path,
 // so that a directory reached by several patterns counts once.

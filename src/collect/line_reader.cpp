@@ -89,8 +89,7 @@ void LineReader::skipLinesWithoutMarks(std::size_t limit, std::uint32_t& emptyLi
   // Sixteen bytes at a time: a mask of the line ends and one of the marks.
   const __m128i newlines = _mm_set1_epi8('\n'), slashes = _mm_set1_epi8('/'),
                 stars = _mm_set1_epi8('*'), hashes = _mm_set1_epi8('#');
-  for (const char* block = data + pos_; emptyLines < emptyLimit && end - block >= 16;
-       block += 16) {
+  for (const char* block = data + pos_; emptyLines < emptyLimit && end - block >= 16; block += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
     unsigned lineEnds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newlines)));
     const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(

@@ -26,8 +26,7 @@ TEST(ReadListText, SplitsAtTheFirstCommaAndTrimsBlanks) {
 }
 
 TEST(ReadListText, ASourceThatComesBackKeepsItsPlaceAndItsNamesUnique) {
-  std::istringstream in(
-      "/a.inc, T1\n/b.inc, U1\n/a.inc, T2\n/a.inc, T1\n/b.inc, U1\n/b.inc, U2\n");
+  std::istringstream in("/a.inc, T1\n/b.inc, U1\n/a.inc, T2\n/a.inc, T1\n/b.inc, U1\n/b.inc, U2\n");
   TIncludesListList catalogue(false);
   EXPECT_TRUE(readListText(in, "/x.lst", catalogue));
   ASSERT_EQ(catalogue.sourceCount(0), 2u);

@@ -27,7 +27,9 @@ TEST(NextToken, SplitsWordsAndSingleCharacters) {
       {"  #declare Foo=texture{ T_1 }", {"#", "declare", "Foo", "=", "texture", "{", "T_1", "}"}},
       {"<1,2>", {"<", "1", ",", "2", ">"}},
       {"12ab", {"12ab"}},
-      {"ab\xE4" "cd", {"ab", "cd"}},
+      {"ab\xE4"
+       "cd",
+       {"ab", "cd"}},
       {std::string("a\0b", 3), {"a", "b"}},
       {" \t\r ", {}},
   };
@@ -58,7 +60,8 @@ TEST(ShortenForDisplay, CutsTheDirectoryToFit) {
   ASSERT_EQ(path.size(), 64u);
   std::string shortened = shortenForDisplay(path, 58);
   const std::string separator(1, platform::separator());  // the join after ".."
-  EXPECT_EQ(shortened, "/povray/include/textures/metals/polished/samp.." + separator + "metals.lst");
+  EXPECT_EQ(shortened,
+            "/povray/include/textures/metals/polished/samp.." + separator + "metals.lst");
   EXPECT_EQ(shortened.size(), 58u);
 
   std::string exact(58, 'x');
@@ -70,7 +73,8 @@ TEST(ShortenForDisplay, CutsTheDirectoryToFit) {
 
 TEST(IsStarName, LooksAtTheNamePartOnly) {
   for (const char* yes : {"*", "*.lst", "*.*", "/lists/*.lst"}) EXPECT_TRUE(isStarName(yes)) << yes;
-  for (const char* no : {"*x.lst", "?.lst", "a*.lst", "*/a.lst"}) EXPECT_FALSE(isStarName(no)) << no;
+  for (const char* no : {"*x.lst", "?.lst", "a*.lst", "*/a.lst"})
+    EXPECT_FALSE(isStarName(no)) << no;
 }
 
 TEST(ReplaceExtension, ReplacesOrAdds) {

@@ -1,7 +1,5 @@
 #include "collect/work_ahead.h"
 
-#include "collect/declaration_scanner.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "collect/declaration_scanner.h"
 
 namespace fs = std::filesystem;
 

@@ -46,9 +46,12 @@ char Console::readAnswer() {
     int c = in_.get();
     if (c == std::char_traits<char>::eof()) return 'n';
     switch (c) {
-      case 'y': case 'Y': return 'y';
-      case 'n': case 'N': return 'n';
-      case 'a': case 'A': return 'a';
+      case 'y':
+      case 'Y': return 'y';
+      case 'n':
+      case 'N': return 'n';
+      case 'a':
+      case 'A': return 'a';
       default: break;  // white space and every other character are dropped
     }
   }

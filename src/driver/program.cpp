@@ -6,8 +6,8 @@
 #include "collect/declaration_scanner.h"
 #include "collect/file_walker.h"
 #include "collect/list_files.h"
-#include "collect/work_ahead.h"
 #include "collect/text_helpers.h"
+#include "collect/work_ahead.h"
 #include "driver/run_settings.h"
 #include "driver/summary.h"
 #include "driver/usage.h"
@@ -22,8 +22,8 @@ constexpr std::size_t kFilesAheadPerThread = 4;
 // The first path of the command line that the system could not take.
 const std::string* tooLongPath(const RunSettings& settings) {
   const std::size_t limit = platform::maxPathLength();
-  for (const std::string* path : {&settings.inputPattern, &settings.outputPath,
-                                  &settings.templatePath, &settings.listPath}) {
+  for (const std::string* path :
+       {&settings.inputPattern, &settings.outputPath, &settings.templatePath, &settings.listPath}) {
     if (path->size() > limit) return path;
   }
   for (const std::string& pattern : settings.morePatterns)

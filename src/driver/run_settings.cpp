@@ -149,10 +149,12 @@ void parseSettings(RunSettings& settings, const std::vector<std::string>& words,
     applyWord(words[i], settings);
   }
 
-  if (!settings.outputPath.empty()) settings.outputPath = replaceExtension(settings.outputPath, ".pov");
+  if (!settings.outputPath.empty())
+    settings.outputPath = replaceExtension(settings.outputPath, ".pov");
   if (!settings.listPath.empty()) settings.listPath = replaceExtension(settings.listPath, ".lst");
   if (!settings.templatePath.empty()) {
-    if (platform::splitPath(settings.templatePath).extension.empty()) settings.templatePath += ".pov";
+    if (platform::splitPath(settings.templatePath).extension.empty())
+      settings.templatePath += ".pov";
     settings.layout = LayoutMode::Template;
   } else {
     switch (settings.layout) {
@@ -177,6 +179,7 @@ void parseSettings(RunSettings& settings, const std::vector<std::string>& words,
 
   nameAllowed = true;
   if (!settings.outputPath.empty() && !isStarName(settings.outputPath)) {
-    nameAllowed = !namesSameFile(replaceExtension(settings.outputPath, ".ini"), settings.configPath);
+    nameAllowed =
+        !namesSameFile(replaceExtension(settings.outputPath, ".ini"), settings.configPath);
   }
 }

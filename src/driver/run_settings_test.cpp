@@ -53,21 +53,25 @@ TEST(ParseSettings, WordTable) {
                 s.morePatterns == std::vector<std::string>{"d.txt"};
        },
        "plain words"},
-      {{"x.lst"}, [](auto& s) { return s.inputPattern == "x.lst" && s.listPath.empty(); },
+      {{"x.lst"},
+       [](auto& s) { return s.inputPattern == "x.lst" && s.listPath.empty(); },
        "first plain word is the pattern"},
       {{"/Ttpl", "/3"},
        [](auto& s) { return s.templatePath == "tpl.pov" && s.layout == LayoutMode::Template; },
        "/T wins over /3"},
       {{"/Ttpl.inc"}, [](auto& s) { return s.templatePath == "tpl.inc"; }, "/T keeps extension"},
       {{"/4", "/W640"},
-       [](auto& s) { return s.samplesPerImage == 108 && s.imageHeight == 480; }, "/4 derives"},
+       [](auto& s) { return s.samplesPerImage == 108 && s.imageHeight == 480; },
+       "/4 derives"},
       {{"/1", "/W200", "/H50"}, [](auto& s) { return s.imageHeight == 200; }, "/1 square"},
       {{"/W101"}, [](auto& s) { return s.imageHeight == 75; }, "height rounds down"},
       {{"/Ttpl", "/N20", "/H100"},
-       [](auto& s) { return s.samplesPerImage == 20 && s.imageHeight == 100; }, "template keeps"},
+       [](auto& s) { return s.samplesPerImage == 20 && s.imageHeight == 100; },
+       "template keeps"},
       {{"/B3"}, [](auto& s) { return s.background == BackgroundKind::Crackled; }, "/B3 ignored"},
       {{"/B01"}, [](auto& s) { return s.background == BackgroundKind::Checkered; }, "/B01"},
-      {{"/B65537"}, [](auto& s) { return s.background == BackgroundKind::Crackled; },
+      {{"/B65537"},
+       [](auto& s) { return s.background == BackgroundKind::Crackled; },
        "/B is not cut to 16 bits"},
       {{"/W0"}, [](auto& s) { return s.imageWidth == 320; }, "/W0 ignored"},
       {{"/Wabc"}, [](auto& s) { return s.imageWidth == 320; }, "/W without digits"},
@@ -88,7 +92,8 @@ TEST(ParseSettings, WordTable) {
       {{"-Mscale 2", "/r", "-p"},
        [](auto& s) { return s.modifiers == "scale 2" && s.recurse && s.pausePerScreen; },
        "-M /r -p"},
-      {{"/M" + std::string(300, 'x')}, [](auto& s) { return s.modifiers.size() == 255; },
+      {{"/M" + std::string(300, 'x')},
+       [](auto& s) { return s.modifiers.size() == 255; },
        "modifiers cut"},
       {{"--help"}, [](auto& s) { return s.showHelp; }, "--help"},
       {{"-?"}, [](auto& s) { return s.showHelp; }, "-?"},
@@ -103,9 +108,8 @@ TEST(ParseSettings, WordTable) {
        "existing first component is a path where paths may start with /"},
       {{"/", "//x"},
        [](auto& s) {
-         return platform::slashMayStartPath()
-                    ? s.inputPattern == "/" && s.morePatterns.size() == 1
-                    : s.inputPattern.empty() && s.morePatterns.empty();
+         return platform::slashMayStartPath() ? s.inputPattern == "/" && s.morePatterns.size() == 1
+                                              : s.inputPattern.empty() && s.morePatterns.empty();
        },
        "/ and // are paths where paths may start with /"},
   };
@@ -118,10 +122,10 @@ TEST(ConfigLine, KeysValuesAndNumbers) {
     bool antialias;
     std::uint32_t width;
   } cases[] = {
-      {"Width=640", true, 640},      {"WIDTH = 640", true, 640},   {"width : 640", true, 640},
-      {"WIDTH 640", true, 320},      {"Antialias=Off", false, 320}, {"ANTIALIAS", false, 320},
-      {"ANTIALIAS = yes", true, 320}, {"antialias=on", true, 320},  {"ANTIALIAS = 2", false, 320},
-      {"ANTIALIAS = 1", true, 320},  {"; WIDTH=640", true, 320},   {"", true, 320},
+      {"Width=640", true, 640},       {"WIDTH = 640", true, 640},    {"width : 640", true, 640},
+      {"WIDTH 640", true, 320},       {"Antialias=Off", false, 320}, {"ANTIALIAS", false, 320},
+      {"ANTIALIAS = yes", true, 320}, {"antialias=on", true, 320},   {"ANTIALIAS = 2", false, 320},
+      {"ANTIALIAS = 1", true, 320},   {"; WIDTH=640", true, 320},    {"", true, 320},
       {"WIDTH=99999", true, 320},
   };
   for (const auto& c : cases) {

@@ -24,36 +24,63 @@ TEST(ComposeSummary, Forms) {
   const Case cases[] = {
       {[](RunSettings& s) { s.inputPattern = "/pov/include/*.inc"; },
        "No textures found in files \"/pov/include/*.inc\"."},
-      {[](RunSettings& s) { s.listPath = "names.lst"; s.colorMode = true; },
+      {[](RunSettings& s) {
+         s.listPath = "names.lst";
+         s.colorMode = true;
+       },
        "No colors found in list file \"names.lst\"."},
-      {[](RunSettings& s) { s.inputPattern = "a.inc"; s.outputPath = "x.pov"; s.namesFound = 3; },
+      {[](RunSettings& s) {
+         s.inputPattern = "a.inc";
+         s.outputPath = "x.pov";
+         s.namesFound = 3;
+       },
        "Nothing done."},
       {[](RunSettings& s) {
-         s.inputPattern = "a.inc"; s.outputPath = "textures.pov"; s.namesFound = 120;
-         s.namesRendered = 120; s.sceneFilesWritten = 1;
+         s.inputPattern = "a.inc";
+         s.outputPath = "textures.pov";
+         s.namesFound = 120;
+         s.namesRendered = 120;
+         s.sceneFilesWritten = 1;
        },
        "Written 120 textures to POV file \"textures.pov\"."},
       {[](RunSettings& s) {
-         s.inputPattern = "a.inc"; s.outputPath = "*.pov"; s.namesFound = 120;
-         s.namesRendered = 120; s.sceneFilesWritten = 9;
+         s.inputPattern = "a.inc";
+         s.outputPath = "*.pov";
+         s.namesFound = 120;
+         s.namesRendered = 120;
+         s.sceneFilesWritten = 9;
        },
        "Written 120 textures to 9 POV files."},
       {[](RunSettings& s) {
-         s.inputPattern = "a.inc"; s.outputPath = "x.pov"; s.listPath = "x.lst";
-         s.namesFound = 57; s.namesListed = 57; s.listFilesWritten = 1;
+         s.inputPattern = "a.inc";
+         s.outputPath = "x.pov";
+         s.listPath = "x.lst";
+         s.namesFound = 57;
+         s.namesListed = 57;
+         s.listFilesWritten = 1;
        },
        "Written 0 textures to POV file \"x.pov\" and 57 textures to list file \"x.lst\"."},
       {[](RunSettings& s) {
-         s.listPath = "*.lst"; s.outputPath = "all.pov"; s.namesFound = 35; s.namesRendered = 35;
-         s.filesFound = 3; s.sceneFilesWritten = 1;
+         s.listPath = "*.lst";
+         s.outputPath = "all.pov";
+         s.namesFound = 35;
+         s.namesRendered = 35;
+         s.filesFound = 3;
+         s.sceneFilesWritten = 1;
        },
        "Written 35 textures from 3 list files to POV file \"all.pov\"."},
       {[](RunSettings& s) {
-         s.inputPattern = "*.inc"; s.namesFound = 120; s.filesFound = 9; s.directoriesWithHits = 4;
+         s.inputPattern = "*.inc";
+         s.namesFound = 120;
+         s.filesFound = 9;
+         s.directoriesWithHits = 4;
        },
        "Found 120 textures in 9 files and 4 directories."},
       {[](RunSettings& s) {
-         s.listPath = "a.lst"; s.colorMode = true; s.namesFound = 1; s.filesFound = 1;
+         s.listPath = "a.lst";
+         s.colorMode = true;
+         s.namesFound = 1;
+         s.filesFound = 1;
          s.directoriesWithHits = 1;
        },
        "Found 1 color in 1 list file and 1 directory."},

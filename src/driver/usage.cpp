@@ -83,7 +83,8 @@ constexpr UsageLine kUsage[] = {
 
 void usageLines(TStringList& lines) {
   for (const UsageLine& usage : kUsage)
-    lines.append(std::string(static_cast<std::size_t>(usage.indent), ' ') + std::string(usage.text));
+    lines.append(std::string(static_cast<std::size_t>(usage.indent), ' ') +
+                 std::string(usage.text));
 }
 
 void printUsage(Console& console) {

@@ -20,8 +20,8 @@ struct DirEntry {
 
 // Which entries a file search returns.
 enum class SearchFilter {
-  OrdinaryFiles,           // ordinary files only, no hidden ones
-  FilesAndDirectories,     // directories as well, hidden ones included
+  OrdinaryFiles,        // ordinary files only, no hidden ones
+  FilesAndDirectories,  // directories as well, hidden ones included
 };
 
 // Lists the entries whose names match the name part of |pattern| ("*" and "?"

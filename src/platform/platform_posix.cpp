@@ -1,9 +1,9 @@
 // POSIX implementation of the platform services: "/" separators, no drives,
 // case-sensitive names, dot-files hidden, entries sorted by name.
+#include <dirent.h>
+
 #include "platform/platform.h"
 #include "platform/platform_shared.h"
-
-#include <dirent.h>
 #if defined(__linux__)
 #include <sched.h>
 #endif

@@ -20,9 +20,10 @@ namespace {
 class PlatformFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("swatcher-platform-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() /
+        ("swatcher-platform-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "sub.inc");
     touch("b.inc");
@@ -66,10 +67,14 @@ TEST(Platform, WildcardMatching) {
     const char* name;
     bool matches;
   } cases[] = {
-      {"*.inc", "a.inc", true},   {"*.inc", "a.INC", !platform::namesIgnoreCase()},
-      {"*.*", "README", true},    {"?.inc", "ab.inc", false},
-      {"a*b*c", "aXbYbZc", true}, {"a*b*c", "aXbYbZ", false},
-      {"[ab].inc", "a.inc", false}, {"[ab].inc", "[ab].inc", true},
+      {"*.inc", "a.inc", true},
+      {"*.inc", "a.INC", !platform::namesIgnoreCase()},
+      {"*.*", "README", true},
+      {"?.inc", "ab.inc", false},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYbZ", false},
+      {"[ab].inc", "a.inc", false},
+      {"[ab].inc", "[ab].inc", true},
       {"*", "", true},
   };
   for (const auto& c : cases) {
@@ -84,8 +89,8 @@ TEST_F(PlatformFiles, SearchFindsOrdinaryVisibleFilesSorted) {
   ASSERT_TRUE(platform::findFiles(path("*.inc"), platform::SearchFilter::OrdinaryFiles, entries));
   EXPECT_EQ(names(entries), (std::vector<std::string>{"a.inc", "b.inc"}));
 
-  ASSERT_TRUE(platform::findFiles(path("*.*"), platform::SearchFilter::FilesAndDirectories,
-                                  entries));
+  ASSERT_TRUE(
+      platform::findFiles(path("*.*"), platform::SearchFilter::FilesAndDirectories, entries));
   std::vector<std::string> all = names(entries);
   EXPECT_EQ(all.size(), 5u);
   for (const auto& entry : entries) {
@@ -94,8 +99,8 @@ TEST_F(PlatformFiles, SearchFindsOrdinaryVisibleFilesSorted) {
   }
   EXPECT_FALSE(platform::findFiles(path("*.none"), platform::SearchFilter::OrdinaryFiles, entries));
   EXPECT_TRUE(entries.empty());
-  EXPECT_FALSE(platform::findFiles(path("missing/*.inc"), platform::SearchFilter::OrdinaryFiles,
-                                   entries));
+  EXPECT_FALSE(
+      platform::findFiles(path("missing/*.inc"), platform::SearchFilter::OrdinaryFiles, entries));
 }
 
 TEST_F(PlatformFiles, ReplacingKeepsTheTargetUntilTheRename) {
@@ -255,8 +260,8 @@ TEST_F(PlatformFiles, AttributesOnWindows) {
   touch("secret.inc");
   setAttributes("secret.inc", FILE_ATTRIBUTE_HIDDEN);
   std::vector<platform::DirEntry> entries;
-  ASSERT_TRUE(platform::findFiles(path("S*.INC"), platform::SearchFilter::FilesAndDirectories,
-                                  entries));
+  ASSERT_TRUE(
+      platform::findFiles(path("S*.INC"), platform::SearchFilter::FilesAndDirectories, entries));
   ASSERT_EQ(names(entries), (std::vector<std::string>{"secret.inc", "sub.inc"}));
   EXPECT_TRUE(entries[0].isHidden);
   EXPECT_FALSE(entries[1].isHidden);

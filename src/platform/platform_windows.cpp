@@ -10,9 +10,8 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
-
 #include <conio.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,9 +59,7 @@ std::size_t nameStart(std::string_view path) {
   return last == std::string_view::npos ? driveLength(path) : last + 1;
 }
 
-DWORD attributesOf(std::string_view path) {
-  return ::GetFileAttributesA(toString(path).c_str());
-}
+DWORD attributesOf(std::string_view path) { return ::GetFileAttributesA(toString(path).c_str()); }
 
 bool isPlainFile(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES &&
@@ -360,9 +357,9 @@ bool openKeyboard() {
   // The console's own input, also when standard input is redirected (the
   // overwrite answers may come from a file while keys come from the user).
   static const bool available = [] {
-    HANDLE input = ::CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                 nullptr);
+    HANDLE input =
+        ::CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
     if (input == INVALID_HANDLE_VALUE) return false;
     DWORD mode;
     bool console = ::GetConsoleMode(input, &mode) != 0;

@@ -4,8 +4,8 @@
 #include "platform/platform.h"
 #include "scene/scene_file.h"
 
-bool openOutputPair(TPOVFile& pair, const std::string& scenePath,
-                    const std::string& settingsPath, RunSettings& settings, Console& console) {
+bool openOutputPair(TPOVFile& pair, const std::string& scenePath, const std::string& settingsPath,
+                    RunSettings& settings, Console& console) {
   closeOutputPair(pair);
   // Hidden files count too: nothing is replaced without asking. A directory
   // in the way is not asked about; creating the file then fails.
@@ -44,8 +44,7 @@ bool openOutputPair(TPOVFile& pair, const std::string& scenePath,
 bool commitOutputPair(TPOVFile& pair, Console& console) {
   bool sceneWritten = pair.sceneFile.finish();
   bool settingsWritten = pair.settingsFile.finish();
-  if (sceneWritten && settingsWritten && pair.sceneFile.install() &&
-      pair.settingsFile.install())
+  if (sceneWritten && settingsWritten && pair.sceneFile.install() && pair.settingsFile.install())
     return true;
   console.endLine();
   if (!sceneWritten || settingsWritten)
@@ -78,8 +77,8 @@ namespace {
 // Writes the pair named after |name| in the output's directory, unless its
 // render settings file would be the configuration file.
 void writeNamedPair(TPOVFile& pair, const std::string& name, std::size_t index,
-                    SelectionScope scope, RunSettings& settings,
-                    const TIncludesListList& catalogue, Console& console) {
+                    SelectionScope scope, RunSettings& settings, const TIncludesListList& catalogue,
+                    Console& console) {
   platform::PathParts output = platform::splitPath(settings.outputPath);
   std::string scenePath = platform::mergePath(output.drive, output.directory, name, ".pov");
   std::string settingsPath = platform::mergePath(output.drive, output.directory, name, ".ini");
@@ -117,9 +116,9 @@ void writeScenes(RunSettings& settings, const TIncludesListList& catalogue, Cons
   std::string settingsPath =
       platform::mergePath(output.drive, output.directory, output.name, ".ini");
   if (!openOutputPair(pair, scenePath, settingsPath, settings, console)) return;
-  writeSceneFile(settings, catalogue, pair, 0,
-                 settings.inputPattern.empty() ? SelectionScope::AllGroups
-                                               : SelectionScope::AllSources,
-                 console);
+  writeSceneFile(
+      settings, catalogue, pair, 0,
+      settings.inputPattern.empty() ? SelectionScope::AllGroups : SelectionScope::AllSources,
+      console);
   closeOutputPair(pair);
 }

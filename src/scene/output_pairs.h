@@ -25,8 +25,8 @@ struct TPOVFile {
 // Asks before existing targets are replaced and prepares both files.
 // Returns false when the user declined or a file cannot be created; nothing
 // is then left behind and existing files are untouched.
-bool openOutputPair(TPOVFile& pair, const std::string& scenePath,
-                    const std::string& settingsPath, RunSettings& settings, Console& console);
+bool openOutputPair(TPOVFile& pair, const std::string& scenePath, const std::string& settingsPath,
+                    RunSettings& settings, Console& console);
 
 // Puts both written files in place. Returns false, reporting the file that
 // could not be written, when either is incomplete; both targets then stay.

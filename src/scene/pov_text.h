@@ -20,11 +20,11 @@ std::string povString(std::string_view text);
 
 // The identifiers of one mode: "Texture..." or "Color...".
 struct SceneWords {
-  std::string_view nr;      // TextureNr / ColorNr
-  std::string_view count;   // TexturesCount / ColorsCount
-  std::string_view file;    // TextureFile / ColorFile
-  std::string_view name;    // TextureName / ColorName
-  std::string_view kind;    // texture / color (in header comments)
+  std::string_view nr;     // TextureNr / ColorNr
+  std::string_view count;  // TexturesCount / ColorsCount
+  std::string_view file;   // TextureFile / ColorFile
+  std::string_view name;   // TextureName / ColorName
+  std::string_view kind;   // texture / color (in header comments)
 };
 
 const SceneWords& sceneWords(bool colorMode);

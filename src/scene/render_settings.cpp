@@ -22,8 +22,8 @@ bool copyTextLines(std::string_view path, std::ostream& out) {
   return true;
 }
 
-void writeRenderSettings(std::ostream& out, std::string_view scenePath,
-                         const RunSettings& settings, std::uint32_t imageCount) {
+void writeRenderSettings(std::ostream& out, std::string_view scenePath, const RunSettings& settings,
+                         std::uint32_t imageCount) {
   if (fileExists(settings.configPath)) {
     out << ";Values from swatcher.ini\n";
     copyTextLines(settings.configPath, out);

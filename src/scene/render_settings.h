@@ -13,7 +13,7 @@
 // the text line limit in pieces. Returns false when the file cannot be read.
 bool copyTextLines(std::string_view path, std::ostream& out);
 
-void writeRenderSettings(std::ostream& out, std::string_view scenePath,
-                         const RunSettings& settings, std::uint32_t imageCount);
+void writeRenderSettings(std::ostream& out, std::string_view scenePath, const RunSettings& settings,
+                         std::uint32_t imageCount);
 
 #endif  // SWATCHER_SCENE_RENDER_SETTINGS_H_

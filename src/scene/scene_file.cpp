@@ -46,8 +46,7 @@ void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view sce
       scene << '\n' << kAsteriskLine << "\n// The following code was inserted by SWATCHER\n";
     scene << "#declare " << w.count << " = " << sampleCount << ";\n";
     scene << "#declare " << w.nr << " = int("
-          << static_cast<std::uint64_t>(settings.samplesPerImage) * imageCount
-          << "*clock+1.5);\n";
+          << static_cast<std::uint64_t>(settings.samplesPerImage) * imageCount << "*clock+1.5);\n";
     if (framed) scene << "// End of code inserted by SWATCHER\n" << kAsteriskLine << '\n';
     copyTemplateUntilMarker(scene, lines);
     scene << '\n' << kAsteriskLine << "\n// The following code was inserted by SWATCHER\n\n";
@@ -55,8 +54,7 @@ void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view sce
 
   std::string_view blockIndent = !useTemplate ? "    " : framed ? "  " : "";
   if (settings.layout == LayoutMode::Single) blockIndent = "";
-  writeSelectionBlock(scene, catalogue, scope, index, settings.colorMode, blockIndent,
-                      useTemplate);
+  writeSelectionBlock(scene, catalogue, scope, index, settings.colorMode, blockIndent, useTemplate);
   writeRenderSettings(ini, scenePath, settings, imageCount);
 
   if (!useTemplate) {

@@ -39,8 +39,8 @@ std::uint32_t imageCountFor(std::uint32_t sampleCount, std::uint32_t samplesPerI
 
 void writeScenePreamble(std::ostream& out, std::string_view settingsPath,
                         const RunSettings& settings, std::uint32_t sampleCount,
-                        const TIncludesListList& catalogue, SelectionScope scope,
-                        std::size_t index, std::string_view date) {
+                        const TIncludesListList& catalogue, SelectionScope scope, std::size_t index,
+                        std::string_view date) {
   const SceneWords& w = sceneWords(settings.colorMode);
   const std::uint32_t imageCount = imageCountFor(sampleCount, settings.samplesPerImage);
   const bool grid = settings.layout != LayoutMode::Single;

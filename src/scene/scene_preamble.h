@@ -19,7 +19,7 @@ std::uint32_t imageCountFor(std::uint32_t sampleCount, std::uint32_t samplesPerI
 // creation date as "%m/%d/%Y".
 void writeScenePreamble(std::ostream& out, std::string_view settingsPath,
                         const RunSettings& settings, std::uint32_t sampleCount,
-                        const TIncludesListList& catalogue, SelectionScope scope,
-                        std::size_t index, std::string_view date);
+                        const TIncludesListList& catalogue, SelectionScope scope, std::size_t index,
+                        std::string_view date);
 
 #endif  // SWATCHER_SCENE_SCENE_PREAMBLE_H_

@@ -70,9 +70,9 @@ TEST(SceneText, TemplateHeaderDeclaresCountsWithSemicolons) {
   EXPECT_EQ(text.rfind("\n// ***", 0), 0u);
   EXPECT_NE(text.find("#declare TexturesCount = 13;\n#declare TextureNr = int(24*clock+1.5);\n"),
             std::string::npos);
-  EXPECT_NE(text.find("// End of code inserted by SWATCHER\n" + std::string(kAsteriskLine) +
-                      "\n\nB\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("// End of code inserted by SWATCHER\n" + std::string(kAsteriskLine) + "\n\nB\n"),
+      std::string::npos);
   EXPECT_EQ(text.find("#include swatcher"), std::string::npos);
   EXPECT_NE(ini.str().find("Final_Frame=2\n"), std::string::npos);
   EXPECT_NE(ini.str().find("Input_File_Name=x.pov\n"), std::string::npos);

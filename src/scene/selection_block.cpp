@@ -96,8 +96,9 @@ void writeCases(std::ostream& out, const TIncludesListList& catalogue,
       pieces.size(),
       [&](std::size_t p) {
         const Piece& piece = pieces[p];
-        const CaseWriter cases(povString(fileNameOf(catalogue.sourceKey(piece.group, piece.source))),
-                               colorMode, blockIndent, terminate);
+        const CaseWriter cases(
+            povString(fileNameOf(catalogue.sourceKey(piece.group, piece.source))), colorMode,
+            blockIndent, terminate);
         std::string text;
         text.reserve((piece.endName - piece.firstName) * cases.sizeWithoutName());
         std::uint32_t caseNumber = piece.firstCase;
@@ -133,11 +134,10 @@ void writeSelectionBlock(std::ostream& out, const TIncludesListList& catalogue,
   std::vector<Piece> pieces;
   switch (scope) {
     case SelectionScope::OneSource:
-      if (index < catalogue.sourceCount(0)) addSourcePieces(catalogue, 0, index, caseNumber, pieces);
+      if (index < catalogue.sourceCount(0))
+        addSourcePieces(catalogue, 0, index, caseNumber, pieces);
       break;
-    case SelectionScope::AllSources:
-      addGroupPieces(catalogue, 0, caseNumber, pieces);
-      break;
+    case SelectionScope::AllSources: addGroupPieces(catalogue, 0, caseNumber, pieces); break;
     case SelectionScope::OneGroup:
       if (index < catalogue.groupCount()) addGroupPieces(catalogue, index, caseNumber, pieces);
       break;

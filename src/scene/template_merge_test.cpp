@@ -36,8 +36,8 @@ TEST(CopyTemplate, SplitsAtTheMarkerOutsideComments) {
        "/* x // */\n#include swatcher\n*/\n", "C\n"},
       {"\"/*\"\n#include swatcher\n", "\"/*\"\n#include swatcher\n", ""},
       {"*/\n#include swatcher\n/*\n#include swatcher\nD\n", "*/\n#include swatcher\n/*\n", "D\n"},
-      {"/*/\n#include swatcher\nE\n", "/*/\n", "E\n"},       // opens and closes
-      {"*/*\n#include swatcher\nE\n", "*/*\n", "E\n"},       // closes and opens: depth 0
+      {"/*/\n#include swatcher\nE\n", "/*/\n", "E\n"},  // opens and closes
+      {"*/*\n#include swatcher\nE\n", "*/*\n", "E\n"},  // closes and opens: depth 0
       {"/**//\n#include swatcher\n", "/**//\n", ""},
       {"A\n#include swatcher\nB\n#include swatcher\nC\n", "A\n", "B\n"},
       {"no marker\n", "no marker\n", ""},
