@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "collect/byte_search.h"
-#include "collect/line_reader.h"
-#include "collect/text_helpers.h"
+#include "base/byte_search.h"
+#include "base/line_reader.h"
+#include "base/text_helpers.h"
 #include "platform/platform.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "collect/line_reader.h"
-#include "collect/text_helpers.h"
+#include "base/line_reader.h"
+#include "base/text_helpers.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <fstream>
 
+#include "base/line_reader.h"
+#include "base/text_helpers.h"
 #include "collect/declaration_scanner.h"
-#include "collect/line_reader.h"
 #include "collect/output_file.h"
-#include "collect/text_helpers.h"
 #include "platform/platform.h"
 
 bool readListText(std::istream& in, std::string_view groupKey, TIncludesListList& catalogue) {

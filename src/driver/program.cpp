@@ -2,12 +2,12 @@
 
 #include <iostream>
 
+#include "base/text_helpers.h"
+#include "base/work_ahead.h"
 #include "catalogue/catalogue.h"
 #include "collect/declaration_scanner.h"
 #include "collect/file_walker.h"
 #include "collect/list_files.h"
-#include "collect/text_helpers.h"
-#include "collect/work_ahead.h"
 #include "driver/run_settings.h"
 #include "driver/summary.h"
 #include "driver/usage.h"

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "collect/line_reader.h"
-#include "collect/text_helpers.h"
+#include "base/line_reader.h"
+#include "base/text_helpers.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "driver/summary.h"
 
-#include "collect/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace {
 

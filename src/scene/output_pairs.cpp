@@ -1,6 +1,6 @@
 #include "scene/output_pairs.h"
 
-#include "collect/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/platform.h"
 #include "scene/scene_file.h"
 

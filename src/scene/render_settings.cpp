@@ -3,8 +3,8 @@
 #include <fstream>
 #include <string>
 
-#include "collect/line_reader.h"
-#include "collect/text_helpers.h"
+#include "base/line_reader.h"
+#include "base/text_helpers.h"
 #include "platform/platform.h"
 
 bool copyTextLines(std::string_view path, std::ostream& out) {

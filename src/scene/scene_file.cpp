@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "collect/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/platform.h"
 #include "scene/pov_text.h"
 #include "scene/render_settings.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "collect/text_helpers.h"
-#include "collect/work_ahead.h"
+#include "base/text_helpers.h"
+#include "base/work_ahead.h"
 #include "scene/pov_text.h"
 
 namespace {

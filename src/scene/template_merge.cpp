@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "collect/text_helpers.h"
+#include "base/text_helpers.h"
 
 bool TemplateLines::next(std::string_view& line) {
   if (!pending_) {

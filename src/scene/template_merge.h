@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "collect/line_reader.h"
+#include "base/line_reader.h"
 
 // The lines of a template; a line longer than the text line limit comes in
 // pieces, each a line of its own.

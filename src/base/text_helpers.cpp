@@ -1,4 +1,4 @@
-#include "collect/text_helpers.h"
+#include "base/text_helpers.h"
 
 #include <vector>
 

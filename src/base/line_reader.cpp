@@ -1,4 +1,4 @@
-#include "collect/line_reader.h"
+#include "base/line_reader.h"
 
 #include <bit>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "collect/byte_search.h"
+#include "base/byte_search.h"
 
 namespace {
 

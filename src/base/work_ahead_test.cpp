@@ -1,4 +1,4 @@
-#include "collect/work_ahead.h"
+#include "base/work_ahead.h"
 
 #include <gtest/gtest.h>
 
