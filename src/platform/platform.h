@@ -22,6 +22,10 @@ struct DirEntry {
 enum class SearchFilter {
   OrdinaryFiles,        // ordinary files only, no hidden ones
   FilesAndDirectories,  // directories as well, hidden ones included
+  // The ordinary files that OrdinaryFiles gives, and every directory
+  // whatever its name, hidden ones included: a walk's view of a directory
+  // from a single listing.
+  FilesAndAllDirectories,
 };
 
 // Lists the entries whose names match the name part of |pattern| ("*" and "?"
