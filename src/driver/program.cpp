@@ -41,10 +41,10 @@ void scanSources(RunSettings& settings, TIncludesListList& catalogue, CountedDir
   for (const std::string& pattern : settings.morePatterns)
     planWalk(pattern, settings.recurse, plan);
 
-  const bool colorMode = settings.colorMode;
+  const DeclarationKind kind = settings.kind;
   WorkAhead<FileScan> scans(
       plan.files.size(),
-      [&plan, colorMode](std::size_t k) { return scanFile(plan.files[k].path, colorMode); },
+      [&plan, kind](std::size_t k) { return scanFile(plan.files[k].path, kind); },
       kFilesAheadPerThread);
   for (std::size_t k = 0; k < plan.files.size(); ++k) {
     FileScan scan = scans.take(k);

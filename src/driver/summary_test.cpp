@@ -26,7 +26,7 @@ TEST(ComposeSummary, Forms) {
        "No textures found in files \"/pov/include/*.inc\"."},
       {[](RunSettings& s) {
          s.listPath = "names.lst";
-         s.colorMode = true;
+         s.kind = DeclarationKind::Color;
        },
        "No colors found in list file \"names.lst\"."},
       {[](RunSettings& s) {
@@ -78,12 +78,47 @@ TEST(ComposeSummary, Forms) {
        "Found 120 textures in 9 files and 4 directories."},
       {[](RunSettings& s) {
          s.listPath = "a.lst";
-         s.colorMode = true;
+         s.kind = DeclarationKind::Color;
          s.namesFound = 1;
          s.filesFound = 1;
          s.directoriesWithHits = 1;
        },
        "Found 1 color in 1 list file and 1 directory."},
+      {[](RunSettings& s) {
+         s.inputPattern = "skies.inc";
+         s.kind = DeclarationKind::Pigment;
+         s.namesFound = 75;
+         s.filesFound = 1;
+         s.directoriesWithHits = 1;
+       },
+       "Found 75 pigments in 1 file and 1 directory."},
+      {[](RunSettings& s) {
+         s.inputPattern = "*.inc";
+         s.kind = DeclarationKind::Finish;
+       },
+       "No finishes found in files \"*.inc\"."},
+      {[](RunSettings& s) {
+         s.inputPattern = "metals.inc";
+         s.outputPath = "f.pov";
+         s.listPath = "f.lst";
+         s.kind = DeclarationKind::Finish;
+         s.namesFound = 1;
+         s.namesRendered = 1;
+         s.sceneFilesWritten = 1;
+         s.namesListed = 1;
+         s.listFilesWritten = 1;
+       },
+       "Written 1 finish to POV file \"f.pov\" and 1 finish to list file \"f.lst\"."},
+      {[](RunSettings& s) {
+         s.listPath = "*.lst";
+         s.outputPath = "m.pov";
+         s.kind = DeclarationKind::Material;
+         s.namesFound = 14;
+         s.namesRendered = 14;
+         s.filesFound = 2;
+         s.sceneFilesWritten = 1;
+       },
+       "Written 14 materials from 2 list files to POV file \"m.pov\"."},
   };
   for (const Case& c : cases) {
     RunSettings s;

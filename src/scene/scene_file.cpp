@@ -33,7 +33,7 @@ void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view sce
   const std::uint32_t imageCount = imageCountFor(sampleCount, settings.samplesPerImage);
   const bool useTemplate = settings.layout == LayoutMode::Template;
   const bool framed = settings.samplesPerImage > 1;
-  const SceneWords& w = sceneWords(settings.colorMode);
+  const SceneWords& w = sceneWords(settings.kind);
   std::istringstream noTemplate;
   TemplateLines lines(templateText ? *templateText : noTemplate);
 
@@ -54,7 +54,7 @@ void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view sce
 
   std::string_view blockIndent = !useTemplate ? "    " : framed ? "  " : "";
   if (settings.layout == LayoutMode::Single) blockIndent = "";
-  writeSelectionBlock(scene, catalogue, scope, index, settings.colorMode, blockIndent, useTemplate);
+  writeSelectionBlock(scene, catalogue, scope, index, settings.kind, blockIndent, useTemplate);
   writeRenderSettings(ini, scenePath, settings, imageCount);
 
   if (!useTemplate) {

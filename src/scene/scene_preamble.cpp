@@ -41,7 +41,7 @@ void writeScenePreamble(std::ostream& out, std::string_view settingsPath,
                         const RunSettings& settings, std::uint32_t sampleCount,
                         const TIncludesListList& catalogue, SelectionScope scope, std::size_t index,
                         std::string_view date) {
-  const SceneWords& w = sceneWords(settings.colorMode);
+  const SceneWords& w = sceneWords(settings.kind);
   const std::uint32_t imageCount = imageCountFor(sampleCount, settings.samplesPerImage);
   const bool grid = settings.layout != LayoutMode::Single;
   const GridConstants g = gridFor(settings.layout);
