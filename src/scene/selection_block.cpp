@@ -85,12 +85,6 @@ void addSourcePieces(const TIncludesListList& catalogue, std::size_t g, std::siz
   }
 }
 
-void addGroupPieces(const TIncludesListList& catalogue, std::size_t g, std::uint32_t& caseNumber,
-                    std::vector<Piece>& pieces) {
-  for (std::size_t s = 0; s < catalogue.sourceCount(g); ++s)
-    addSourcePieces(catalogue, g, s, caseNumber, pieces);
-}
-
 void writeCases(std::ostream& out, const TIncludesListList& catalogue,
                 const std::vector<Piece>& pieces, DeclarationKind kind,
                 std::string_view blockIndent, bool terminate) {
@@ -126,28 +120,15 @@ void writeSampleCase(std::ostream& out, std::string_view sourcePath, std::string
   out << text;
 }
 
-void writeSelectionBlock(std::ostream& out, const TIncludesListList& catalogue,
-                         SelectionScope scope, std::size_t index, DeclarationKind kind,
+void writeSelectionBlock(std::ostream& out, const Selection& selection, DeclarationKind kind,
                          std::string_view blockIndent, bool terminate) {
   const SceneWords& w = sceneWords(kind);
   out << blockIndent << "#switch (" << w.nr << ")\n";
   std::uint32_t caseNumber = 0;
   std::vector<Piece> pieces;
-  switch (scope) {
-    case SelectionScope::OneSource:
-      if (index < catalogue.sourceCount(0))
-        addSourcePieces(catalogue, 0, index, caseNumber, pieces);
-      break;
-    case SelectionScope::AllSources: addGroupPieces(catalogue, 0, caseNumber, pieces); break;
-    case SelectionScope::OneGroup:
-      if (index < catalogue.groupCount()) addGroupPieces(catalogue, index, caseNumber, pieces);
-      break;
-    case SelectionScope::AllGroups:
-      for (std::size_t g = 0; g < catalogue.groupCount(); ++g)
-        addGroupPieces(catalogue, g, caseNumber, pieces);
-      break;
-  }
-  writeCases(out, catalogue, pieces, kind, blockIndent, terminate);
+  for (const SourceRef& ref : selection.sources)
+    addSourcePieces(*selection.catalogue, ref.group, ref.source, caseNumber, pieces);
+  writeCases(out, *selection.catalogue, pieces, kind, blockIndent, terminate);
   out << blockIndent << "#end\n";
   out << blockIndent << "#ifdef (" << w.nr << ")\n";
   out << blockIndent << "  #debug concat(\">>>>>>>> " << w.sample << " nr. \", str(" << w.nr

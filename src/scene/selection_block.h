@@ -3,13 +3,12 @@
 #ifndef SWATCHER_SCENE_SELECTION_BLOCK_H_
 #define SWATCHER_SCENE_SELECTION_BLOCK_H_
 
-#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string_view>
 
-#include "catalogue/catalogue.h"
-#include "driver/run_settings.h"
+#include "base/declaration_kind.h"
+#include "catalogue/selection.h"
 
 // Writes the five lines of one case. |terminate| ends the colour declaration
 // with ";" (needed where the template's newer language version is in force).
@@ -17,9 +16,8 @@ void writeSampleCase(std::ostream& out, std::string_view sourcePath, std::string
                      DeclarationKind kind, std::string_view blockIndent, std::uint32_t caseNumber,
                      bool terminate);
 
-// Writes the whole block for the names of |scope| and |index|.
-void writeSelectionBlock(std::ostream& out, const TIncludesListList& catalogue,
-                         SelectionScope scope, std::size_t index, DeclarationKind kind,
+// Writes the whole block for the names of |selection|.
+void writeSelectionBlock(std::ostream& out, const Selection& selection, DeclarationKind kind,
                          std::string_view blockIndent, bool terminate);
 
 #endif  // SWATCHER_SCENE_SELECTION_BLOCK_H_
