@@ -112,6 +112,7 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
 }
 
 int runProgram(int argc, char** argv) {
+  platform::guardStandardStreams();
   std::ios::sync_with_stdio(false);
   std::vector<std::string> words;
   words.push_back(platform::programPath(argc > 0 ? argv[0] : nullptr));

@@ -99,6 +99,11 @@ bool replaceFile(std::string_view from, std::string_view to);
 // Removes the file at |path|.
 bool deleteFile(std::string_view path);
 
+// Puts the null device on every standard descriptor (input, output, error)
+// that the program was started with closed, so that no file opened later
+// takes its number and receives the console's text.
+void guardStandardStreams();
+
 // True when standard output is an interactive terminal.
 bool stdoutIsTerminal();
 

@@ -348,6 +348,9 @@ bool deleteFile(std::string_view path) {
   return removed;
 }
 
+// A closed standard handle is never handed to a file opened later.
+void guardStandardStreams() {}
+
 bool stdoutIsTerminal() {
   DWORD mode;
   return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
