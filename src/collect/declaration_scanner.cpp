@@ -44,8 +44,8 @@ const char* nextMark(const char* p, const char* end, bool withHash) {
 
 }  // namespace
 
-void scanText(std::istream& in, bool colorMode,
-              const std::function<void(const std::string&)>& onName) {
+std::string scanText(std::istream& in, bool colorMode,
+                     const std::function<void(const std::string&)>& onName) {
   const std::string_view typeWord = colorMode ? "color" : "texture";
   LineReader reader(in);
   std::string candidate;
@@ -123,21 +123,27 @@ void scanText(std::istream& in, bool colorMode,
       h1 = cls;
     }
   }
+  return reader.failure();
 }
 
 FileScan scanFile(const std::string& path, bool colorMode) {
   FileScan scan;
   std::ifstream in(path, std::ios::binary);
   if (!in) return scan;
-  scanText(in, colorMode, [&scan](const std::string& name) {
+  std::string failure = scanText(in, colorMode, [&scan](const std::string& name) {
     scan.listing.append("  ").append(name).push_back('\n');
     scan.names.insert(name);
   });
+  if (!failure.empty()) {
+    scan = FileScan();
+    scan.failure = std::move(failure);
+  }
   return scan;
 }
 
 void recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
                 const RunSettings& settings, bool& found, Console& console) {
+  if (!scan.failure.empty()) console.readFailed(path, scan.failure);
   found = !scan.listing.empty();
   if (!found) return;
   platform::makeAbsolute(path);

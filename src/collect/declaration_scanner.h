@@ -15,9 +15,10 @@
 // A file stops being read after this many empty lines.
 constexpr std::uint32_t kEmptyLineLimit = 10000;
 
-// Calls |onName| for every declaration found in |in|, in order.
-void scanText(std::istream& in, bool colorMode,
-              const std::function<void(const std::string&)>& onName);
+// Calls |onName| for every declaration found in |in|, in order. Returns the
+// system's reason when reading |in| failed, else an empty text.
+std::string scanText(std::istream& in, bool colorMode,
+                     const std::function<void(const std::string&)>& onName);
 
 // What scanning one file gave.
 struct FileScan {
@@ -25,6 +26,8 @@ struct FileScan {
   std::string listing;
   // The names found, each once, for the catalogue.
   TNameSet names;
+  // Why the file could not be read to its end; it then gives nothing.
+  std::string failure;
 };
 
 // Scans the file at |path| (a file that cannot be opened gives nothing);
@@ -33,7 +36,7 @@ FileScan scanFile(const std::string& path, bool colorMode);
 
 // Moves the scan of the file at |path| into group "" of |catalogue| under the
 // file's absolute path and lists the file and its names on |console|. Sets
-// |found| when the file held a declaration.
+// |found| when the file held a declaration. A failed read is reported.
 void recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
                 const RunSettings& settings, bool& found, Console& console);
 

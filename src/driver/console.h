@@ -3,6 +3,7 @@
 #ifndef SWATCHER_DRIVER_CONSOLE_H_
 #define SWATCHER_DRIVER_CONSOLE_H_
 
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -23,8 +24,11 @@ class Console {
  public:
   // |interactive|: the output is a terminal, flushed after every write;
   // otherwise it is buffered and flushed before input is read and by
-  // flush(). |keyboard| may be null: no page prompts.
-  Console(std::ostream& out, std::istream& in, bool interactive, const PageKeyboard* keyboard);
+  // flush(). |keyboard| may be null: no page prompts. |notices| takes the
+  // messages about input passed over, as "swatcher: ..." lines; when null
+  // they are console lines of their own, beginning with ">>> ".
+  Console(std::ostream& out, std::istream& in, bool interactive, const PageKeyboard* keyboard,
+          std::ostream* notices = nullptr);
 
   // The process-wide console on standard output and input.
   static Console& standard();
@@ -52,12 +56,28 @@ class Console {
   // returns the answer.
   char askOverwrite();
 
+  // Input passed over. A file that could not be read, with the system's
+  // reason; it counts as not read.
+  void readFailed(std::string_view path, std::string_view reason);
+  // Line |line| of the list file |path| names no valid identifier.
+  void listLineSkipped(std::string_view path, std::uint32_t line, std::string_view name);
+  // A source whose path cannot be written into an #include line: its names
+  // are left out of the scene file |scenePath|.
+  void sourceLeftOut(std::string_view path, std::string_view scenePath);
+  // A source whose path would break a line of the list file |listPath|.
+  void sourceNotListed(std::string_view path, std::string_view listPath);
+  // A scene file that its INI file cannot name: the pair is not written.
+  void sceneNotNameable(std::string_view scenePath);
+
  private:
   std::ostream& out_;
   std::istream& in_;
   bool interactive_;
   const PageKeyboard* keyboard_;
+  std::ostream* notices_;
   int pageLines_ = 1;
+
+  void notice(std::string_view text);
 };
 
 #endif  // SWATCHER_DRIVER_CONSOLE_H_

@@ -85,6 +85,9 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
     return 0;
   }
 
+  if (!settings.configFailure.empty())
+    console.readFailed(settings.configPath, settings.configFailure);
+
   TIncludesListList catalogue(platform::namesIgnoreCase());
   CountedDirectories counted;
   if (!settings.inputPattern.empty()) {

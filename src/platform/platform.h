@@ -104,6 +104,10 @@ bool deleteFile(std::string_view path);
 // takes its number and receives the console's text.
 void guardStandardStreams();
 
+// True when messages about input passed over go to the error stream (on
+// systems whose tools keep diagnostics apart from their output).
+bool noticesOnErrorStream();
+
 // True when standard output is an interactive terminal.
 bool stdoutIsTerminal();
 

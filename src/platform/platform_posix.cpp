@@ -325,6 +325,8 @@ void guardStandardStreams() {
   }
 }
 
+bool noticesOnErrorStream() { return true; }
+
 bool stdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 bool openKeyboard() {

@@ -25,10 +25,11 @@ std::uint32_t sampleCountFor(const TIncludesListList& catalogue, SelectionScope 
   return static_cast<std::uint32_t>(count);
 }
 
-void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view scenePath,
-                    std::string_view settingsPath, const RunSettings& settings,
-                    const TIncludesListList& catalogue, std::size_t index, SelectionScope scope,
-                    std::istream* templateText, std::string_view date) {
+ReadFailure writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view scenePath,
+                           std::string_view settingsPath, const RunSettings& settings,
+                           const TIncludesListList& catalogue, std::size_t index,
+                           SelectionScope scope, std::istream* templateText,
+                           std::string_view date) {
   const std::uint32_t sampleCount = sampleCountFor(catalogue, scope, index);
   const std::uint32_t imageCount = imageCountFor(sampleCount, settings.samplesPerImage);
   const bool useTemplate = settings.layout == LayoutMode::Template;
@@ -55,7 +56,7 @@ void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view sce
   std::string_view blockIndent = !useTemplate ? "    " : framed ? "  " : "";
   if (settings.layout == LayoutMode::Single) blockIndent = "";
   writeSelectionBlock(scene, catalogue, scope, index, settings.colorMode, blockIndent, useTemplate);
-  writeRenderSettings(ini, scenePath, settings, imageCount);
+  const std::string configFailure = writeRenderSettings(ini, scenePath, settings, imageCount);
 
   if (!useTemplate) {
     writeSampleObject(scene, settings);
@@ -63,6 +64,9 @@ void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view sce
     scene << "// End of code inserted by SWATCHER\n" << kAsteriskLine << "\n\n";
     copyTemplateUntilMarker(scene, lines);
   }
+  if (!lines.failure().empty()) return {settings.templatePath, lines.failure()};
+  if (!configFailure.empty()) return {settings.configPath, configFailure};
+  return {};
 }
 
 bool writeSceneFile(RunSettings& settings, const TIncludesListList& catalogue, TPOVFile& pair,
@@ -75,9 +79,15 @@ bool writeSceneFile(RunSettings& settings, const TIncludesListList& catalogue, T
     }
     templateFile.open(settings.templatePath, std::ios::binary);
   }
-  writeSceneText(pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath,
-                 settings, catalogue, index, scope,
-                 templateFile.is_open() ? &templateFile : nullptr, platform::localDate());
+  const ReadFailure failure =
+      writeSceneText(pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath,
+                     settings, catalogue, index, scope,
+                     templateFile.is_open() ? &templateFile : nullptr, platform::localDate());
+  if (!failure.path.empty()) {
+    console.readFailed(failure.path, failure.reason);
+    closeOutputPair(pair);
+    return false;
+  }
   if (!commitOutputPair(pair, console)) return false;
 
   ++settings.sceneFilesWritten;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "catalogue/catalogue.h"
@@ -18,12 +19,20 @@
 std::uint32_t sampleCountFor(const TIncludesListList& catalogue, SelectionScope scope,
                              std::size_t index);
 
+// A file read while a scene file was written, and why reading it failed.
+struct ReadFailure {
+  std::string path;
+  std::string reason;
+};
+
 // Writes the scene text to |scene| and the render settings to |ini|.
 // |templateText| is the template for the Template layout, else unused.
-void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view scenePath,
-                    std::string_view settingsPath, const RunSettings& settings,
-                    const TIncludesListList& catalogue, std::size_t index, SelectionScope scope,
-                    std::istream* templateText, std::string_view date);
+// Returns the template or configuration file that could not be read (an
+// empty path when both were read); the pair is then not to be kept.
+ReadFailure writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view scenePath,
+                           std::string_view settingsPath, const RunSettings& settings,
+                           const TIncludesListList& catalogue, std::size_t index,
+                           SelectionScope scope, std::istream* templateText, std::string_view date);
 
 // Writes and commits the open |pair|, then counts it and reports it.
 // Returns false when the template is missing or the pair could not be
