@@ -1,9 +1,7 @@
 #include "driver/console.h"
 
 #include <iostream>
-#include <string>
 
-#include "base/text_helpers.h"
 #include "platform/platform.h"
 
 Console::Console(std::ostream& out, std::istream& in, bool interactive,
@@ -75,34 +73,4 @@ void Console::notice(std::string_view text) {
   }
   write(">>> ");
   line(text);
-}
-
-namespace {
-
-// A path or name in double quotes, harmless on a terminal.
-std::string quoted(std::string_view text) { return '"' + terminalSafe(text) + '"'; }
-
-}  // namespace
-
-void Console::readFailed(std::string_view path, std::string_view reason) {
-  notice("error reading " + quoted(path) + ": " + std::string(reason));
-}
-
-void Console::listLineSkipped(std::string_view path, std::uint32_t line, std::string_view name) {
-  notice(quoted(path) + ", line " + std::to_string(line) + ": " + quoted(name) +
-         " is not a valid name; line skipped");
-}
-
-void Console::sourceLeftOut(std::string_view path, std::string_view scenePath) {
-  notice(quoted(path) + " cannot be named in an #include line; its names are left out of " +
-         quoted(scenePath));
-}
-
-void Console::sourceNotListed(std::string_view path, std::string_view listPath) {
-  notice(quoted(path) + " holds a control character; its names are left out of " +
-         quoted(listPath));
-}
-
-void Console::sceneNotNameable(std::string_view scenePath) {
-  notice(quoted(scenePath) + " cannot be named in its INI file; the pair is not written");
 }

@@ -3,7 +3,6 @@
 #ifndef SWATCHER_DRIVER_CONSOLE_H_
 #define SWATCHER_DRIVER_CONSOLE_H_
 
-#include <cstdint>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -56,18 +55,9 @@ class Console {
   // returns the answer.
   char askOverwrite();
 
-  // Input passed over. A file that could not be read, with the system's
-  // reason; it counts as not read.
-  void readFailed(std::string_view path, std::string_view reason);
-  // Line |line| of the list file |path| names no valid identifier.
-  void listLineSkipped(std::string_view path, std::uint32_t line, std::string_view name);
-  // A source whose path cannot be written into an #include line: its names
-  // are left out of the scene file |scenePath|.
-  void sourceLeftOut(std::string_view path, std::string_view scenePath);
-  // A source whose path would break a line of the list file |listPath|.
-  void sourceNotListed(std::string_view path, std::string_view listPath);
-  // A scene file that its INI file cannot name: the pair is not written.
-  void sceneNotNameable(std::string_view scenePath);
+  // A message about input passed over: on the notice stream as
+  // "swatcher: TEXT", or without one as the console line ">>> TEXT".
+  void notice(std::string_view text);
 
  private:
   std::ostream& out_;
@@ -76,8 +66,6 @@ class Console {
   const PageKeyboard* keyboard_;
   std::ostream* notices_;
   int pageLines_ = 1;
-
-  void notice(std::string_view text);
 };
 
 #endif  // SWATCHER_DRIVER_CONSOLE_H_

@@ -13,24 +13,11 @@
 #include "scene/selection_block.h"
 #include "scene/template_merge.h"
 
-std::uint32_t sampleCountFor(const TIncludesListList& catalogue, SelectionScope scope,
-                             std::size_t index) {
-  std::size_t count = 0;
-  switch (scope) {
-    case SelectionScope::OneSource: count = catalogue.nameCount(0, index); break;
-    case SelectionScope::AllSources: count = catalogue.groupNameCount(0); break;
-    case SelectionScope::OneGroup: count = catalogue.groupNameCount(index); break;
-    case SelectionScope::AllGroups: count = catalogue.totalNameCount(); break;
-  }
-  return static_cast<std::uint32_t>(count);
-}
-
-ReadFailure writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view scenePath,
-                           std::string_view settingsPath, const RunSettings& settings,
-                           const TIncludesListList& catalogue, std::size_t index,
-                           SelectionScope scope, std::istream* templateText,
+ReadFailure writeSceneText(const SceneStreams& out, const RunSettings& settings,
+                           const Selection& selection, std::istream* templateText,
                            std::string_view date) {
-  const std::uint32_t sampleCount = sampleCountFor(catalogue, scope, index);
+  std::ostream& scene = out.scene;
+  const std::uint32_t sampleCount = selection.nameCount;
   const std::uint32_t imageCount = imageCountFor(sampleCount, settings.samplesPerImage);
   const bool useTemplate = settings.layout == LayoutMode::Template;
   const bool framed = settings.samplesPerImage > 1;
@@ -39,7 +26,7 @@ ReadFailure writeSceneText(std::ostream& scene, std::ostream& ini, std::string_v
   TemplateLines lines(templateText ? *templateText : noTemplate);
 
   if (!useTemplate) {
-    writeScenePreamble(scene, settingsPath, settings, sampleCount, catalogue, scope, index, date);
+    writeScenePreamble(scene, out.settingsPath, settings, selection, date);
   } else {
     // The template's own (newer) language version is in force here, which
     // wants a semicolon after float and colour declarations.
@@ -55,8 +42,9 @@ ReadFailure writeSceneText(std::ostream& scene, std::ostream& ini, std::string_v
 
   std::string_view blockIndent = !useTemplate ? "    " : framed ? "  " : "";
   if (settings.layout == LayoutMode::Single) blockIndent = "";
-  writeSelectionBlock(scene, catalogue, scope, index, settings.colorMode, blockIndent, useTemplate);
-  const std::string configFailure = writeRenderSettings(ini, scenePath, settings, imageCount);
+  writeSelectionBlock(scene, selection, settings.colorMode, blockIndent, useTemplate);
+  const std::string configFailure =
+      writeRenderSettings(out.ini, out.scenePath, settings, imageCount);
 
   if (!useTemplate) {
     writeSampleObject(scene, settings);
@@ -69,31 +57,25 @@ ReadFailure writeSceneText(std::ostream& scene, std::ostream& ini, std::string_v
   return {};
 }
 
-bool writeSceneFile(RunSettings& settings, const TIncludesListList& catalogue, TPOVFile& pair,
-                    std::size_t index, SelectionScope scope, Console& console) {
+bool writeSceneFile(const RunSettings& settings, const Selection& selection, TPOVFile& pair,
+                    Reporter& reporter) {
   std::ifstream templateFile;
   if (settings.layout == LayoutMode::Template) {
     if (!platform::isOrdinaryFile(settings.templatePath)) {
-      console.line(">>> The templatefile \"" + settings.templatePath + "\" doesn't exist.");
+      reporter.templateMissing(settings.templatePath);
       return false;
     }
     templateFile.open(settings.templatePath, std::ios::binary);
   }
-  const ReadFailure failure =
-      writeSceneText(pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath,
-                     settings, catalogue, index, scope,
-                     templateFile.is_open() ? &templateFile : nullptr, platform::localDate());
+  const ReadFailure failure = writeSceneText(
+      {pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath}, settings,
+      selection, templateFile.is_open() ? &templateFile : nullptr, platform::localDate());
   if (!failure.path.empty()) {
-    console.readFailed(failure.path, failure.reason);
+    reporter.readFailed(failure.path, failure.reason);
     closeOutputPair(pair);
     return false;
   }
-  if (!commitOutputPair(pair, console)) return false;
-
-  ++settings.sceneFilesWritten;
-  settings.namesRendered += sampleCountFor(catalogue, scope, index);
-  console.line("Written POV file: \"" +
-               platform::reportedPathCase(shortenForDisplay(pair.scenePath, kDisplayPathWidth)) +
-               "\"");
+  if (!commitOutputPair(pair, reporter)) return false;
+  reporter.fileWritten(FileKind::Scene, pair.scenePath);
   return true;
 }
