@@ -26,7 +26,7 @@ void BM_ScanText(benchmark::State& state) {
   std::size_t found = 0;
   for (auto _ : state) {
     std::istringstream in(text);
-    scanText(in, false, [&found](const std::string&) { ++found; });
+    scanText(in, DeclarationKind::Texture, [&found](const std::string&) { ++found; });
   }
   benchmark::DoNotOptimize(found);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

@@ -43,10 +43,10 @@ std::uint32_t scanSources(const RunSettings& settings, TIncludesListList& catalo
   for (const std::string& pattern : settings.morePatterns)
     planWalk(pattern, settings.recurse, plan);
 
-  const bool colorMode = settings.colorMode;
+  const DeclarationKind kind = settings.kind;
   WorkAhead<FileScan> scans(
       plan.files.size(),
-      [&plan, colorMode](std::size_t k) { return scanFile(plan.files[k].path, colorMode); },
+      [&plan, kind](std::size_t k) { return scanFile(plan.files[k].path, kind); },
       kFilesAheadPerThread);
   std::uint32_t directories = 0;
   for (std::size_t k = 0; k < plan.files.size(); ++k) {

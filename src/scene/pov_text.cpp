@@ -44,9 +44,14 @@ std::string povString(std::string_view text) {
   return quoted + "\"";
 }
 
-const SceneWords& sceneWords(bool colorMode) {
-  static const SceneWords texture{"TextureNr", "TexturesCount", "TextureFile", "TextureName",
-                                  "texture"};
-  static const SceneWords color{"ColorNr", "ColorsCount", "ColorFile", "ColorName", "color"};
-  return colorMode ? color : texture;
+const SceneWords& sceneWords(DeclarationKind kind) {
+  static const SceneWords kWords[] = {
+      {"TextureNr", "TexturesCount", "TextureFile", "TextureName", "texture", "Texture"},
+      {"ColorNr", "ColorsCount", "ColorFile", "ColorName", "color", "Color"},
+      {"PigmentNr", "PigmentsCount", "PigmentFile", "PigmentName", "pigment", "Pigment"},
+      {"FinishNr", "FinishesCount", "FinishFile", "FinishName", "finish", "Finish"},
+      {"NormalNr", "NormalsCount", "NormalFile", "NormalName", "normal", "Normal"},
+      {"MaterialNr", "MaterialsCount", "MaterialFile", "MaterialName", "material", "Material"},
+  };
+  return kWords[static_cast<int>(kind)];
 }

@@ -1,10 +1,12 @@
 // Texts shared by the scene writers: quoting for POV-Ray and the identifiers
-// of texture and colour mode.
+// of each declaration kind.
 #ifndef SWATCHER_SCENE_POV_TEXT_H_
 #define SWATCHER_SCENE_POV_TEXT_H_
 
 #include <string>
 #include <string_view>
+
+#include "base/declaration_kind.h"
 
 // The 64-character comment line that frames inserted code.
 constexpr std::string_view kAsteriskLine =
@@ -35,15 +37,17 @@ bool isIniNameable(std::string_view name);
 // quotes escaped.
 std::string povString(std::string_view text);
 
-// The identifiers of one mode: "Texture..." or "Color...".
+// The identifiers of one kind: "Texture...", "Color...", "Pigment..." and
+// so on.
 struct SceneWords {
-  std::string_view nr;     // TextureNr / ColorNr
-  std::string_view count;  // TexturesCount / ColorsCount
-  std::string_view file;   // TextureFile / ColorFile
-  std::string_view name;   // TextureName / ColorName
-  std::string_view kind;   // texture / color (in header comments)
+  std::string_view nr;      // TextureNr / ColorNr / PigmentNr ...
+  std::string_view count;   // TexturesCount / ColorsCount / FinishesCount ...
+  std::string_view file;    // TextureFile / ColorFile ...
+  std::string_view name;    // TextureName / ColorName ...
+  std::string_view kind;    // texture / color ... (in header comments)
+  std::string_view sample;  // Texture / Color ...: the current sample, and the trace word
 };
 
-const SceneWords& sceneWords(bool colorMode);
+const SceneWords& sceneWords(DeclarationKind kind);
 
 #endif  // SWATCHER_SCENE_POV_TEXT_H_

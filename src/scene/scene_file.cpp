@@ -21,7 +21,7 @@ ReadFailure writeSceneText(const SceneStreams& out, const RunSettings& settings,
   const std::uint32_t imageCount = imageCountFor(sampleCount, settings.samplesPerImage);
   const bool useTemplate = settings.layout == LayoutMode::Template;
   const bool framed = settings.samplesPerImage > 1;
-  const SceneWords& w = sceneWords(settings.colorMode);
+  const SceneWords& w = sceneWords(settings.kind);
   std::istringstream noTemplate;
   TemplateLines lines(templateText ? *templateText : noTemplate);
 
@@ -42,7 +42,7 @@ ReadFailure writeSceneText(const SceneStreams& out, const RunSettings& settings,
 
   std::string_view blockIndent = !useTemplate ? "    " : framed ? "  " : "";
   if (settings.layout == LayoutMode::Single) blockIndent = "";
-  writeSelectionBlock(scene, selection, settings.colorMode, blockIndent, useTemplate);
+  writeSelectionBlock(scene, selection, settings.kind, blockIndent, useTemplate);
   const std::string configFailure =
       writeRenderSettings(out.ini, out.scenePath, settings, imageCount);
 
