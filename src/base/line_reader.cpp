@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <ios>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -19,8 +20,17 @@ LineReader::LineReader(std::istream& in) : source_(in.rdbuf()), buffer_(new char
 bool LineReader::fill() {
   if (pos_ < end_) return true;
   pos_ = end_ = 0;
-  if (!source_) return false;
-  std::streamsize got = source_->sgetn(buffer_.get(), static_cast<std::streamsize>(kBufferSize));
+  if (!source_ || failed()) return false;
+  std::streamsize got = 0;
+  try {
+    got = source_->sgetn(buffer_.get(), static_cast<std::streamsize>(kBufferSize));
+  } catch (const std::ios_base::failure& error) {
+    // A file buffer throws on a failed read, whatever the stream's
+    // exception mask says.
+    failure_ = error.code().message();
+    if (failure_.empty()) failure_ = error.what();
+    return false;
+  }
   if (got <= 0) return false;
   end_ = static_cast<std::size_t>(got);
   return true;
@@ -55,9 +65,9 @@ bool LineReader::appendUntilLineEnd(std::string& line, std::size_t limit) {
   return false;
 }
 
-void LineReader::readCutLine(std::string& line, std::size_t limit) {
+bool LineReader::readCutLine(std::string& line, std::size_t limit) {
   line.clear();
-  appendUntilLineEnd(line, limit);
+  return appendUntilLineEnd(line, limit);
 }
 
 namespace {

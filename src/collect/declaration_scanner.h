@@ -19,9 +19,10 @@ constexpr std::uint32_t kEmptyLineLimit = 10000;
 // Calls |onName| for every declaration of |kind| found in |in|, in order:
 // "#declare NAME =" or "#declare deprecated [once] "message" NAME =", then
 // the kind's keyword (for colours also rgb, rgbf, rgbt, rgbft and their
-// srgb forms).
-void scanText(std::istream& in, DeclarationKind kind,
-              const std::function<void(const std::string&)>& onName);
+// srgb forms). Returns the system's reason when reading |in| failed, else
+// an empty text.
+std::string scanText(std::istream& in, DeclarationKind kind,
+                     const std::function<void(const std::string&)>& onName);
 
 // What scanning one file gave.
 struct FileScan {
@@ -29,6 +30,8 @@ struct FileScan {
   std::string listing;
   // The names found, each once, for the catalogue.
   TNameSet names;
+  // Why the file could not be read to its end; it then gives nothing.
+  std::string failure;
 };
 
 // Scans the file at |path| (a file that cannot be opened gives nothing);
@@ -37,7 +40,7 @@ FileScan scanFile(const std::string& path, DeclarationKind kind);
 
 // Moves the scan of the file at |path| into group "" of |catalogue| under the
 // file's absolute path and reports the file with its listing. Returns true
-// when the file held a declaration.
+// when the file held a declaration. A failed read is reported.
 bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
                 Reporter& reporter);
 

@@ -34,9 +34,14 @@ void readConfigFile(RunSettings& settings) {
   if (!in) return;
   LineReader reader(in);
   std::string line;
+  const RunSettings before = settings;
   while (!reader.atEnd()) {
     reader.readCutLine(line, kTextLineLimit);
     applyConfigLine(line, settings);
+  }
+  if (reader.failed()) {
+    settings = before;
+    settings.configFailure = reader.failure();
   }
 }
 

@@ -89,6 +89,8 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
   TIncludesListList catalogue(platform::namesIgnoreCase());
   CountedDirectories counted;
   ConsoleReporter reporter(console, settings.pausePerScreen);
+  if (!settings.configFailure.empty())
+    reporter.readFailed(settings.configPath, settings.configFailure);
   RunCounts counts;
   if (!settings.inputPattern.empty()) {
     counts.directoriesWithHits = scanSources(settings, catalogue, counted, reporter);
@@ -124,6 +126,7 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
 }
 
 int runProgram(int argc, char** argv) {
+  platform::guardStandardStreams();
   std::ios::sync_with_stdio(false);
   std::vector<std::string> words;
   words.push_back(platform::programPath(argc > 0 ? argv[0] : nullptr));

@@ -352,6 +352,12 @@ bool deleteFile(std::string_view path) {
   return removed;
 }
 
+// A closed standard handle is never handed to a file opened later.
+void guardStandardStreams() {}
+
+// All console text goes to standard output here.
+bool noticesOnErrorStream() { return false; }
+
 bool stdoutIsTerminal() {
   DWORD mode;
   return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
