@@ -1,6 +1,6 @@
 #include "collect/declaration_scanner.h"
 
-#include <fstream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -168,10 +168,14 @@ std::string scanText(std::istream& in, DeclarationKind kind,
   return reader.failure();
 }
 
-FileScan scanFile(const std::string& path, DeclarationKind kind) {
+FileScan scanFile(const std::string& path, DeclarationKind kind,
+                  const std::function<void(std::uint64_t)>& beforeReading) {
   FileScan scan;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return scan;
+  std::uint64_t size = 0;
+  const std::unique_ptr<std::streambuf> file = platform::openOrdinaryFile(path, size);
+  if (!file) return scan;
+  if (beforeReading) beforeReading(size);
+  std::istream in(file.get());
   std::string failure = scanText(in, kind, [&scan](const std::string& name) {
     scan.listing.append("  ").append(name).push_back('\n');
     scan.names.insert(name);

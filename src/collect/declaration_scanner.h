@@ -34,9 +34,12 @@ struct FileScan {
   std::string failure;
 };
 
-// Scans the file at |path| (a file that cannot be opened gives nothing);
-// touches nothing else, so files can be scanned side by side.
-FileScan scanFile(const std::string& path, DeclarationKind kind);
+// Scans the file at |path| (a file that cannot be opened, or is no ordinary
+// file, gives nothing); touches nothing else, so files can be scanned side
+// by side. |beforeReading|, when given, learns the file's size once it is
+// open and before it is read.
+FileScan scanFile(const std::string& path, DeclarationKind kind,
+                  const std::function<void(std::uint64_t)>& beforeReading = {});
 
 // Moves the scan of the file at |path| into group "" of |catalogue| under the
 // file's absolute path and reports the file with its listing. Returns true
