@@ -72,7 +72,8 @@ mkdir -p fonts "lib/$odd_dir" &&
 
 # --- the scene ---------------------------------------------------------
 
-"$swatcher" "$@" < /dev/null > swatcher.out 2>&1
+# No configuration file: the scene is rendered with the options given here.
+SWATCHER_CONFIG=$work/no-config.ini "$swatcher" "$@" < /dev/null > swatcher.out 2>&1
 status=$?
 if [ "$status" -gt 1 ]; then
   cat swatcher.out
