@@ -43,10 +43,10 @@ std::uint32_t scanSources(const RunSettings& settings, TIncludesListList& catalo
   for (const std::string& pattern : settings.morePatterns)
     planWalk(pattern, settings.recurse, plan);
 
-  const bool colorMode = settings.colorMode;
+  const DeclarationKind kind = settings.kind;
   WorkAhead<FileScan> scans(
       plan.files.size(),
-      [&plan, colorMode](std::size_t k) { return scanFile(plan.files[k].path, colorMode); },
+      [&plan, kind](std::size_t k) { return scanFile(plan.files[k].path, kind); },
       kFilesAheadPerThread);
   std::uint32_t directories = 0;
   for (std::size_t k = 0; k < plan.files.size(); ++k) {
@@ -89,6 +89,8 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
   TIncludesListList catalogue(platform::namesIgnoreCase());
   CountedDirectories counted;
   ConsoleReporter reporter(console, settings.pausePerScreen);
+  if (!settings.configFailure.empty())
+    reporter.readFailed(settings.configPath, settings.configFailure);
   RunCounts counts;
   if (!settings.inputPattern.empty()) {
     counts.directoriesWithHits = scanSources(settings, catalogue, counted, reporter);
@@ -124,6 +126,7 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
 }
 
 int runProgram(int argc, char** argv) {
+  platform::guardStandardStreams();
   std::ios::sync_with_stdio(false);
   std::vector<std::string> words;
   words.push_back(platform::programPath(argc > 0 ? argv[0] : nullptr));

@@ -13,14 +13,15 @@
 #include "scene/selection_block.h"
 #include "scene/template_merge.h"
 
-void writeSceneText(const SceneStreams& out, const RunSettings& settings,
-                    const Selection& selection, std::istream* templateText, std::string_view date) {
+ReadFailure writeSceneText(const SceneStreams& out, const RunSettings& settings,
+                           const Selection& selection, std::istream* templateText,
+                           std::string_view date) {
   std::ostream& scene = out.scene;
   const std::uint32_t sampleCount = selection.nameCount;
   const std::uint32_t imageCount = imageCountFor(sampleCount, settings.samplesPerImage);
   const bool useTemplate = settings.layout == LayoutMode::Template;
   const bool framed = settings.samplesPerImage > 1;
-  const SceneWords& w = sceneWords(settings.colorMode);
+  const SceneWords& w = sceneWords(settings.kind);
   std::istringstream noTemplate;
   TemplateLines lines(templateText ? *templateText : noTemplate);
 
@@ -41,8 +42,9 @@ void writeSceneText(const SceneStreams& out, const RunSettings& settings,
 
   std::string_view blockIndent = !useTemplate ? "    " : framed ? "  " : "";
   if (settings.layout == LayoutMode::Single) blockIndent = "";
-  writeSelectionBlock(scene, selection, settings.colorMode, blockIndent, useTemplate);
-  writeRenderSettings(out.ini, out.scenePath, settings, imageCount);
+  writeSelectionBlock(scene, selection, settings.kind, blockIndent, useTemplate);
+  const std::string configFailure =
+      writeRenderSettings(out.ini, out.scenePath, settings, imageCount);
 
   if (!useTemplate) {
     writeSampleObject(scene, settings);
@@ -50,6 +52,9 @@ void writeSceneText(const SceneStreams& out, const RunSettings& settings,
     scene << "// End of code inserted by SWATCHER\n" << kAsteriskLine << "\n\n";
     copyTemplateUntilMarker(scene, lines);
   }
+  if (!lines.failure().empty()) return {settings.templatePath, lines.failure()};
+  if (!configFailure.empty()) return {settings.configPath, configFailure};
+  return {};
 }
 
 bool writeSceneFile(const RunSettings& settings, const Selection& selection, TPOVFile& pair,
@@ -62,9 +67,14 @@ bool writeSceneFile(const RunSettings& settings, const Selection& selection, TPO
     }
     templateFile.open(settings.templatePath, std::ios::binary);
   }
-  writeSceneText({pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath},
-                 settings, selection, templateFile.is_open() ? &templateFile : nullptr,
-                 platform::localDate());
+  const ReadFailure failure = writeSceneText(
+      {pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath}, settings,
+      selection, templateFile.is_open() ? &templateFile : nullptr, platform::localDate());
+  if (!failure.path.empty()) {
+    reporter.readFailed(failure.path, failure.reason);
+    closeOutputPair(pair);
+    return false;
+  }
   if (!commitOutputPair(pair, reporter)) return false;
   reporter.fileWritten(FileKind::Scene, pair.scenePath);
   return true;

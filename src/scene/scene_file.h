@@ -5,6 +5,7 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "base/reporter.h"
@@ -20,11 +21,20 @@ struct SceneStreams {
   std::string_view settingsPath;
 };
 
+// A file read while a scene file was written, and why reading it failed.
+struct ReadFailure {
+  std::string path;
+  std::string reason;
+};
+
 // Writes the scene text and the render settings for the names of
 // |selection|. |templateText| is the template for the Template layout, else
-// unused; |date| is the creation date as "%m/%d/%Y".
-void writeSceneText(const SceneStreams& out, const RunSettings& settings,
-                    const Selection& selection, std::istream* templateText, std::string_view date);
+// unused; |date| is the creation date as "%m/%d/%Y". Returns the template or
+// configuration file that could not be read (an empty path when both were
+// read); the pair is then not to be kept.
+ReadFailure writeSceneText(const SceneStreams& out, const RunSettings& settings,
+                           const Selection& selection, std::istream* templateText,
+                           std::string_view date);
 
 // Writes and commits the open |pair| and reports it. Returns false when the
 // template is missing or the pair could not be written.
