@@ -95,11 +95,19 @@ void LineReader::skipLinesWithoutMarks(std::size_t limit, std::uint32_t& emptyLi
     if (length == 0 || (length >= limit && length % limit == 0)) ++emptyLines;
     return emptyLines < emptyLimit;
   };
+  // Passes over the whole pieces of |limit| bytes of the line at pos_ that end
+  // before |stop|, up to which the line holds no line end and no mark. Such
+  // pieces are never empty, and the byte behind each is no line end.
+  auto passPieces = [&](const char* stop) {
+    const std::size_t free = static_cast<std::size_t>(stop - (data + pos_));
+    if (emptyLines < emptyLimit && free > limit) pos_ += (free - 1) / limit * limit;
+  };
 #if defined(__SSE2__)
   // Sixteen bytes at a time: a mask of the line ends and one of the marks.
   const __m128i newlines = _mm_set1_epi8('\n'), slashes = _mm_set1_epi8('/'),
                 stars = _mm_set1_epi8('*'), hashes = _mm_set1_epi8('#');
-  for (const char* block = data + pos_; emptyLines < emptyLimit && end - block >= 16; block += 16) {
+  const char* block = data + pos_;
+  for (; emptyLines < emptyLimit && end - block >= 16; block += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
     unsigned lineEnds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newlines)));
     const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(
@@ -111,13 +119,20 @@ void LineReader::skipLinesWithoutMarks(std::size_t limit, std::uint32_t& emptyLi
       if (!passLine(block + std::countr_zero(lineEnds))) return;
       lineEnds &= lineEnds - 1;
     }
-    if (marks != 0) return;
+    if (marks != 0) {
+      passPieces(block + std::countr_zero(marks));
+      return;
+    }
   }
   // The rest, fewer than sixteen bytes, is left for reading line by line.
+  passPieces(block);
 #else
   while (emptyLines < emptyLimit && pos_ < end_) {
     const char* stop = nextStop(data + pos_, end);
-    if (stop == end || *stop != '\n') return;  // a mark, or the line goes on beyond the buffer
+    if (stop == end || *stop != '\n') {  // a mark, or the line goes on beyond the buffer
+      passPieces(stop);
+      return;
+    }
     if (!passLine(stop)) return;
   }
 #endif

@@ -22,6 +22,10 @@ struct DirEntry {
 enum class SearchFilter {
   OrdinaryFiles,        // ordinary files only, no hidden ones
   FilesAndDirectories,  // directories as well, hidden ones included
+  // The ordinary files that OrdinaryFiles gives, and every directory
+  // whatever its name, hidden ones included: a walk's view of a directory
+  // from a single listing.
+  FilesAndAllDirectories,
 };
 
 // Lists the entries whose names match the name part of |pattern| ("*" and "?"
@@ -126,6 +130,10 @@ std::string localDate();
 
 // The running program's own full path; |argv0| is the fallback.
 std::string programPath(const char* argv0);
+
+// True when the configuration file is also looked for in the user's and the
+// system's configuration directories, not only beside the program.
+bool searchesConfigDirectories();
 
 // How many processors this process may run on (at least 1).
 unsigned processorCount();
