@@ -1,6 +1,6 @@
 #include "collect/declaration_scanner.h"
 
-#include <fstream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -125,11 +125,11 @@ void scanText(std::istream& in, bool colorMode,
   }
 }
 
-FileScan scanFile(const std::string& path, bool colorMode) {
+FileScan scanFile(FileSystem& fs, const std::string& path, bool colorMode) {
   FileScan scan;
-  std::ifstream in(path, std::ios::binary);
+  const std::unique_ptr<std::istream> in = fs.openForReading(path);
   if (!in) return scan;
-  scanText(in, colorMode, [&scan](const std::string& name) {
+  scanText(*in, colorMode, [&scan](const std::string& name) {
     scan.listing.append("  ").append(name).push_back('\n');
     scan.names.insert(name);
   });

@@ -8,6 +8,7 @@
 #include <istream>
 #include <string>
 
+#include "base/file_system.h"
 #include "base/reporter.h"
 #include "catalogue/catalogue.h"
 
@@ -28,7 +29,7 @@ struct FileScan {
 
 // Scans the file at |path| (a file that cannot be opened gives nothing);
 // touches nothing else, so files can be scanned side by side.
-FileScan scanFile(const std::string& path, bool colorMode);
+FileScan scanFile(FileSystem& fs, const std::string& path, bool colorMode);
 
 // Moves the scan of the file at |path| into group "" of |catalogue| under the
 // file's absolute path and reports the file with its listing. Returns true

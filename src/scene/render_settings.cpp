@@ -1,15 +1,11 @@
 #include "scene/render_settings.h"
 
-#include <fstream>
 #include <string>
 
 #include "base/line_reader.h"
-#include "base/text_helpers.h"
 #include "platform/platform.h"
 
-bool copyTextLines(std::string_view path, std::ostream& out) {
-  std::ifstream in{std::string(path), std::ios::binary};
-  if (!in) return false;
+void copyTextLines(std::istream& in, std::ostream& out) {
   LineReader reader(in);
   std::string line;
   while (reader.readWholeLine(line)) {
@@ -19,14 +15,13 @@ bool copyTextLines(std::string_view path, std::ostream& out) {
       rest.remove_prefix(std::min(rest.size(), kTextLineLimit));
     } while (!rest.empty());
   }
-  return true;
 }
 
 void writeRenderSettings(std::ostream& out, std::string_view scenePath, const RunSettings& settings,
-                         std::uint32_t imageCount) {
-  if (fileExists(settings.configPath)) {
+                         std::uint32_t imageCount, std::istream* configText) {
+  if (configText) {
     out << ";Values from swatcher.ini\n";
-    copyTextLines(settings.configPath, out);
+    copyTextLines(*configText, out);
     out << ";Values defined with swatcher\n";
   }
   out << "Width=" << settings.imageWidth << '\n';

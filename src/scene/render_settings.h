@@ -4,16 +4,19 @@
 #define SWATCHER_SCENE_RENDER_SETTINGS_H_
 
 #include <cstdint>
+#include <istream>
 #include <ostream>
 #include <string_view>
 
 #include "base/run_settings.h"
 
-// Copies every line of the text file at |path| to |out|, lines longer than
-// the text line limit in pieces. Returns false when the file cannot be read.
-bool copyTextLines(std::string_view path, std::ostream& out);
+// Copies every line of |in| to |out|, lines longer than the text line limit
+// in pieces.
+void copyTextLines(std::istream& in, std::ostream& out);
 
+// Writes the render settings of a scene with |imageCount| images; the lines
+// of |configText|, when given, come first.
 void writeRenderSettings(std::ostream& out, std::string_view scenePath, const RunSettings& settings,
-                         std::uint32_t imageCount);
+                         std::uint32_t imageCount, std::istream* configText);
 
 #endif  // SWATCHER_SCENE_RENDER_SETTINGS_H_
