@@ -165,13 +165,16 @@ bool MemoryFileSystem::findFiles(std::string_view pattern, platform::SearchFilte
     if (parentOf(key) != directory || key == directory) continue;
     std::string name =
         key.substr(directory.empty() ? 0 : directory.size() + (directory == "/" ? 0 : 1));
-    if (!platform::matchWildcard(namePattern, name)) continue;
     platform::DirEntry found;
     found.name = name;
     found.isDirectory = entry.directory;
     found.isHidden = name.front() == '.';
-    if (filter == platform::SearchFilter::OrdinaryFiles && (found.isDirectory || found.isHidden))
+    const bool allDirectories = filter == platform::SearchFilter::FilesAndAllDirectories;
+    if (!(allDirectories && found.isDirectory) && !platform::matchWildcard(namePattern, name))
       continue;
+    const bool filesOnly = filter != platform::SearchFilter::FilesAndDirectories;
+    if (filesOnly && !found.isDirectory && found.isHidden) continue;
+    if (filter == platform::SearchFilter::OrdinaryFiles && found.isDirectory) continue;
     entries.push_back(std::move(found));
   }
   return !entries.empty();

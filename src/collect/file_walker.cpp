@@ -4,11 +4,14 @@
 
 void planWalk(FileSystem& fs, std::string_view pattern, bool recurse, WalkPlan& plan) {
   platform::PathParts parts = platform::splitPath(pattern);
+  // One listing gives both the subdirectories and the files.
   std::vector<platform::DirEntry> entries;
+  fs.findFiles(pattern,
+               recurse ? platform::SearchFilter::FilesAndAllDirectories
+                       : platform::SearchFilter::OrdinaryFiles,
+               entries);
 
   if (recurse) {
-    std::string everything = platform::mergePath(parts.drive, parts.directory, "*", ".*");
-    fs.findFiles(everything, platform::SearchFilter::FilesAndDirectories, entries);
     for (const platform::DirEntry& entry : entries) {
       if (!entry.isDirectory || entry.isHidden || entry.name == "." || entry.name == "..") continue;
       std::string subdirectory =
@@ -18,7 +21,6 @@ void planWalk(FileSystem& fs, std::string_view pattern, bool recurse, WalkPlan& 
     }
   }
 
-  fs.findFiles(pattern, platform::SearchFilter::OrdinaryFiles, entries);
   const std::size_t listing = plan.listings.size();
   plan.listings.push_back({parts.drive + parts.directory});
   for (const platform::DirEntry& entry : entries) {

@@ -8,36 +8,42 @@
 #include "collect/declaration_scanner.h"
 #include "platform/platform.h"
 
-bool readListText(std::istream& in, std::string_view groupKey, TIncludesListList& catalogue) {
+ListRead readListText(std::istream& in, std::string_view groupKey, TIncludesListList& catalogue) {
+  ListRead result;
   LineReader reader(in);
-  std::string line, lastSource, storedSource;
+  std::string line, lastSource;
   // Lines come source by source: the names of one run of lines are
-  // collected apart and handed to the catalogue together.
-  TNameSet names;
-  std::uint32_t emptyLines = 0;
-  bool any = false;
+  // collected apart and handed to the catalogue together, once the whole
+  // file has been read.
+  std::vector<std::pair<std::string, TNameSet>> runs;
+  std::uint32_t emptyLines = 0, lineNumber = 1;
   while (!reader.atEnd() && emptyLines < kEmptyLineLimit) {
-    reader.readCutLine(line, kTextLineLimit);
+    const std::uint32_t number = lineNumber;
+    if (reader.readCutLine(line, kTextLineLimit)) ++lineNumber;
     if (line.empty()) {
       ++emptyLines;
       continue;
     }
-    std::size_t comma = line.find(',');
+    std::size_t comma = line.rfind(',');
     if (comma == std::string::npos) continue;
     std::string_view source = trimBlanks(std::string_view(line).substr(0, comma));
     std::string_view name = trimBlanks(std::string_view(line).substr(comma + 1));
     if (source.empty() || name.empty()) continue;
-    if (source != lastSource) {
-      catalogue.addNames(groupKey, storedSource, std::move(names));
-      names = TNameSet();
-      lastSource.assign(source);
-      storedSource = platform::storedPathCase(source);
+    // The name is written into scene code as it stands.
+    if (!isPovIdentifier(name)) {
+      result.skipped.emplace_back(number, std::string(name));
+      continue;
     }
-    names.insert(name);
-    any = true;
+    if (runs.empty() || source != lastSource) {
+      runs.emplace_back(platform::storedPathCase(source), TNameSet());
+      lastSource.assign(source);
+    }
+    runs.back().second.insert(name);
+    result.any = true;
   }
-  catalogue.addNames(groupKey, storedSource, std::move(names));
-  return any;
+  if (reader.failed()) return {false, {}, reader.failure()};
+  for (auto& [source, names] : runs) catalogue.addNames(groupKey, source, std::move(names));
+  return result;
 }
 
 bool readListFile(FileSystem& fs, std::string& path, TIncludesListList& catalogue,
@@ -45,7 +51,13 @@ bool readListFile(FileSystem& fs, std::string& path, TIncludesListList& catalogu
   const std::unique_ptr<std::istream> in = fs.openForReading(path);
   if (!in) return false;
   platform::makeAbsolute(path);
-  if (!readListText(*in, path, catalogue)) return false;
+  const ListRead read = readListText(*in, path, catalogue);
+  if (!read.failure.empty()) {
+    reporter.readFailed(path, read.failure);
+    return false;
+  }
+  for (const auto& [line, name] : read.skipped) reporter.listLineSkipped(path, line, name);
+  if (!read.any) return false;
   reporter.listFileRead(path);
   return true;
 }

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The long form of "/K": "--kind=pigments".
+constexpr std::string_view kKindOption = "--kind=";
+
 bool isPrefix(char c) { return c == '-' || c == '+' || c == '/'; }
 
 // A width, height or sample count: 1 to 65535, else the setting stays.
@@ -31,9 +34,14 @@ void readConfigFile(RunSettings& settings, FileSystem& fs) {
   if (!in) return;
   LineReader reader(*in);
   std::string line;
+  const RunSettings before = settings;
   while (!reader.atEnd()) {
     reader.readCutLine(line, kTextLineLimit);
     applyConfigLine(line, settings);
+  }
+  if (reader.failed()) {
+    settings = before;
+    settings.configFailure = reader.failure();
   }
 }
 
@@ -80,6 +88,10 @@ void applyWord(std::string_view word, RunSettings& settings, FileSystem& fs) {
     settings.showHelp = true;
     return;
   }
+  if (word.starts_with(kKindOption)) {
+    kindFromOptionWord(word.substr(kKindOption.size()), settings.kind);
+    return;  // an unknown kind is ignored like an unknown option
+  }
   char c0 = word[0];
   bool option =
       isPrefix(c0) && !(c0 == '/' && platform::slashMayStartPath() && isAbsolutePathWord(word, fs));
@@ -102,7 +114,9 @@ void applyWord(std::string_view word, RunSettings& settings, FileSystem& fs) {
     } else if (word == "+a" || word == "+A") {
       settings.antialias = true;
     } else if (toUpperAscii(word.substr(1)) == "COLORS") {
-      settings.colorMode = true;
+      settings.kind = DeclarationKind::Color;
+    } else if (c1 == 'k' || c1 == 'K') {
+      kindFromOptionWord(rest, settings.kind);  // "/KPIGMENTS"; another word is ignored
     } else if (c1 == 'b' || c1 == 'B') {
       std::int64_t number;
       if (readNumber(rest, number) && (number == 1 || number == 2))

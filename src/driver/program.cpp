@@ -44,12 +44,10 @@ std::uint32_t scanSources(FileSystem& fs, const RunSettings& settings, TIncludes
   for (const std::string& pattern : settings.morePatterns)
     planWalk(fs, pattern, settings.recurse, plan);
 
-  const bool colorMode = settings.colorMode;
+  const DeclarationKind kind = settings.kind;
   WorkAhead<FileScan> scans(
       plan.files.size(),
-      [&fs, &plan, colorMode](std::size_t k) {
-        return scanFile(fs, plan.files[k].path, colorMode);
-      },
+      [&fs, &plan, kind](std::size_t k) { return scanFile(fs, plan.files[k].path, kind); },
       kFilesAheadPerThread);
   std::uint32_t directories = 0;
   for (std::size_t k = 0; k < plan.files.size(); ++k) {
@@ -92,6 +90,8 @@ int runProgram(const std::vector<std::string>& words, Console& console, FileSyst
   TIncludesListList catalogue(platform::namesIgnoreCase());
   CountedDirectories counted;
   ConsoleReporter reporter(console, settings.pausePerScreen);
+  if (!settings.configFailure.empty())
+    reporter.readFailed(settings.configPath, settings.configFailure);
   RunCounts counts;
   if (!settings.inputPattern.empty()) {
     counts.directoriesWithHits = scanSources(fs, settings, catalogue, counted, reporter);
@@ -127,6 +127,7 @@ int runProgram(const std::vector<std::string>& words, Console& console, FileSyst
 }
 
 int runProgram(int argc, char** argv) {
+  platform::guardStandardStreams();
   std::ios::sync_with_stdio(false);
   std::vector<std::string> words;
   words.push_back(platform::programPath(argc > 0 ? argv[0] : nullptr));

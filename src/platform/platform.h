@@ -23,6 +23,10 @@ struct DirEntry {
 enum class SearchFilter {
   OrdinaryFiles,        // ordinary files only, no hidden ones
   FilesAndDirectories,  // directories as well, hidden ones included
+  // The ordinary files that OrdinaryFiles gives, and every directory
+  // whatever its name, hidden ones included: a walk's view of a directory
+  // from a single listing.
+  FilesAndAllDirectories,
 };
 
 // Lists the entries whose names match the name part of |pattern| ("*" and "?"
@@ -117,6 +121,15 @@ bool replaceFile(std::string_view from, std::string_view to);
 
 // Removes the file at |path|.
 bool deleteFile(std::string_view path);
+
+// Puts the null device on every standard descriptor (input, output, error)
+// that the program was started with closed, so that no file opened later
+// takes its number and receives the console's text.
+void guardStandardStreams();
+
+// True when messages about input passed over go to the error stream (on
+// systems whose tools keep diagnostics apart from their output).
+bool noticesOnErrorStream();
 
 // True when standard output is an interactive terminal.
 bool stdoutIsTerminal();

@@ -180,7 +180,8 @@ bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEnt
   // The system's own matching would also match the short 8.3 aliases of
   // long names ("*.inc" finds "notes.incl" through "NOTES~1.INC"), so every
   // name of the directory is read and matched here.
-  bool wildcard = hasWildcard(namePattern);
+  const bool allDirectories = filter == SearchFilter::FilesAndAllDirectories;
+  bool wildcard = hasWildcard(namePattern) || allDirectories;
   std::string search = wildcard ? directory + "*" : toString(pattern);
   WIN32_FIND_DATAA found;
   HANDLE handle = ::FindFirstFileA(search.c_str(), &found);
@@ -188,8 +189,9 @@ bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEnt
   do {
     std::string_view name(found.cFileName);
     if (name == "." || name == "..") continue;
-    if (wildcard && !matchWildcard(namePattern, name)) continue;
     DWORD attributes = found.dwFileAttributes;
+    const bool anyName = allDirectories && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (wildcard && !anyName && !matchWildcard(namePattern, name)) continue;
     DirEntry entry;
     entry.name = toString(name);
     entry.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -199,6 +201,8 @@ bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEnt
     if (device) continue;
     if (filter == SearchFilter::OrdinaryFiles) {
       if (entry.isDirectory || entry.isHidden || system) continue;
+    } else if (allDirectories && !entry.isDirectory && (entry.isHidden || system)) {
+      continue;
     } else if (entry.isDirectory && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       // A link or junction to a directory is not entered, so walks cannot loop.
       continue;
@@ -374,6 +378,12 @@ bool deleteFile(std::string_view path) {
   forgetTemp(path);
   return removed;
 }
+
+// A closed standard handle is never handed to a file opened later.
+void guardStandardStreams() {}
+
+// All console text goes to standard output here.
+bool noticesOnErrorStream() { return false; }
 
 bool stdoutIsTerminal() {
   DWORD mode;

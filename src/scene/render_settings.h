@@ -6,17 +6,20 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "base/run_settings.h"
 
 // Copies every line of |in| to |out|, lines longer than the text line limit
-// in pieces.
-void copyTextLines(std::istream& in, std::ostream& out);
+// in pieces. Returns the system's reason when reading failed midway, else "".
+std::string copyTextLines(std::istream& in, std::ostream& out);
 
-// Writes the render settings of a scene with |imageCount| images; the lines
-// of |configText|, when given, come first.
-void writeRenderSettings(std::ostream& out, std::string_view scenePath, const RunSettings& settings,
-                         std::uint32_t imageCount, std::istream* configText);
+// Writes the INI file for the scene at |scenePath|; the lines of
+// |configText|, when given, come first. Returns the system's reason when the
+// configuration text could not be read, else "".
+std::string writeRenderSettings(std::ostream& out, std::string_view scenePath,
+                                const RunSettings& settings, std::uint32_t imageCount,
+                                std::istream* configText);
 
 #endif  // SWATCHER_SCENE_RENDER_SETTINGS_H_

@@ -12,14 +12,14 @@
 #include "scene/selection_block.h"
 #include "scene/template_merge.h"
 
-void writeSceneText(const SceneStreams& out, const RunSettings& settings,
-                    const Selection& selection, const SceneInputs& in) {
+ReadFailure writeSceneText(const SceneStreams& out, const RunSettings& settings,
+                           const Selection& selection, const SceneInputs& in) {
   std::ostream& scene = out.scene;
   const std::uint32_t sampleCount = selection.nameCount;
   const std::uint32_t imageCount = imageCountFor(sampleCount, settings.samplesPerImage);
   const bool useTemplate = settings.layout == LayoutMode::Template;
   const bool framed = settings.samplesPerImage > 1;
-  const SceneWords& w = sceneWords(settings.colorMode);
+  const SceneWords& w = sceneWords(settings.kind);
   std::istringstream noTemplate;
   TemplateLines lines(in.templateText ? *in.templateText : noTemplate);
 
@@ -40,8 +40,9 @@ void writeSceneText(const SceneStreams& out, const RunSettings& settings,
 
   std::string_view blockIndent = !useTemplate ? "    " : framed ? "  " : "";
   if (settings.layout == LayoutMode::Single) blockIndent = "";
-  writeSelectionBlock(scene, selection, settings.colorMode, blockIndent, useTemplate);
-  writeRenderSettings(out.ini, out.scenePath, settings, imageCount, in.configText);
+  writeSelectionBlock(scene, selection, settings.kind, blockIndent, useTemplate);
+  const std::string configFailure =
+      writeRenderSettings(out.ini, out.scenePath, settings, imageCount, in.configText);
 
   if (!useTemplate) {
     writeSampleObject(scene, settings);
@@ -49,6 +50,9 @@ void writeSceneText(const SceneStreams& out, const RunSettings& settings,
     scene << "// End of code inserted by SWATCHER\n" << kAsteriskLine << "\n\n";
     copyTemplateUntilMarker(scene, lines);
   }
+  if (!lines.failure().empty()) return {settings.templatePath, lines.failure()};
+  if (!configFailure.empty()) return {settings.configPath, configFailure};
+  return {};
 }
 
 bool writeSceneFile(FileSystem& fs, const RunSettings& settings, const Selection& selection,
@@ -68,9 +72,14 @@ bool writeSceneFile(FileSystem& fs, const RunSettings& settings, const Selection
     configFile = fs.openForReading(settings.configPath);
     if (!configFile) configFile = std::make_unique<std::istringstream>();
   }
-  writeSceneText({pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath},
-                 settings, selection,
-                 {templateFile.get(), configFile.get(), platform::localDate()});
+  const ReadFailure failure = writeSceneText(
+      {pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath}, settings,
+      selection, {templateFile.get(), configFile.get(), platform::localDate()});
+  if (!failure.path.empty()) {
+    reporter.readFailed(failure.path, failure.reason);
+    closeOutputPair(pair);
+    return false;
+  }
   if (!commitOutputPair(pair, reporter)) return false;
   reporter.fileWritten(FileKind::Scene, pair.scenePath);
   return true;

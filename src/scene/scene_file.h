@@ -5,6 +5,7 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "base/file_system.h"
@@ -21,6 +22,12 @@ struct SceneStreams {
   std::string_view settingsPath;
 };
 
+// A file read while a scene file was written, and why reading it failed.
+struct ReadFailure {
+  std::string path;
+  std::string reason;
+};
+
 // What one scene's text is made from besides the settings and the names.
 struct SceneInputs {
   std::istream* templateText = nullptr;  // the template of a Template layout run
@@ -28,9 +35,11 @@ struct SceneInputs {
   std::string_view date;                 // the creation date as "%m/%d/%Y"
 };
 
-// Writes the scene text and the render settings for the names of |selection|.
-void writeSceneText(const SceneStreams& out, const RunSettings& settings,
-                    const Selection& selection, const SceneInputs& in);
+// Writes the scene text and the render settings for the names of
+// |selection|. Returns the template or configuration file that could not be
+// read (an empty path when both were read); the pair is then not to be kept.
+ReadFailure writeSceneText(const SceneStreams& out, const RunSettings& settings,
+                           const Selection& selection, const SceneInputs& in);
 
 // Writes and commits the open |pair| and reports it. Returns false when the
 // template is missing or the pair could not be written.
