@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/memory_file_system.h"
@@ -159,4 +160,58 @@ TEST(Program, FailedRenameNamesItsFile) {
         << result.console;
     EXPECT_NE(result.console.find("Nothing done."), std::string::npos) << c.target;
   }
+}
+
+// A file that cannot be read to its end is reported with the system's reason
+// and counts as not read; the run goes on, and no old file is changed by
+// what was half read.
+TEST(Program, ReadErrorsAreReportedAndTheRunGoesOn) {
+  const std::string r = root();
+  const std::string reason = std::make_error_code(std::errc::io_error).message();
+  const struct {
+    std::string failing;
+    std::vector<std::string> args;
+    std::string summary;
+    std::vector<std::string> unchanged;
+  } cases[] = {
+      {"lib/b.inc",
+       {r + "lib/*.inc", "-O" + r + "out/all", "@" + r + "out/all"},
+       "Written 2 textures to POV file",
+       {}},
+      {"lib/old.lst", {"@" + r + "lib/old.lst", "-O" + r + "out/*"}, "No textures found", {}},
+      {"lib/tpl.pov",
+       {r + "lib/a.inc", "/T" + r + "lib/tpl.pov", "-O" + r + "out/tpl"},
+       "Nothing done.",
+       {"out/tpl.ini"}},
+      {"bin/swatcher.ini", {r + "lib/a.inc", "-O" + r + "out/all"}, "Written 2 textures", {}},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem fs;
+    addLibrary(fs);
+    fs.addFile(r + "bin/swatcher.ini", "WIDTH = 640\nHEIGHT = 480\n");
+    const std::map<std::string, std::string> before = fs.files();
+    fs.failReading(r + c.failing);
+    const RunResult result = run(fs, c.args, "a a a");
+    EXPECT_NE(result.console.find(">>> error reading \"" + r + c.failing + "\": " + reason),
+              std::string::npos)
+        << c.failing << ":\n"
+        << result.console;
+    EXPECT_NE(result.console.find(c.summary), std::string::npos) << c.failing << ":\n"
+                                                                 << result.console;
+    for (const std::string& path : c.unchanged)
+      EXPECT_EQ(fs.files()[r + path], before.at(r + path)) << c.failing << ": " << path;
+    for (const auto& [path, content] : fs.files())
+      EXPECT_EQ(path.find(".tmp"), std::string::npos) << c.failing << ": left " << path;
+  }
+  // The unreadable configuration file gives neither settings nor lines.
+  MemoryFileSystem fs;
+  addLibrary(fs);
+  fs.addFile(r + "bin/swatcher.ini", "WIDTH = 640\nHEIGHT = 480\n");
+  fs.failReading(r + "bin/swatcher.ini");
+  run(fs, {r + "lib/a.inc", "-O" + r + "out/all"}, "a a");
+  std::string ini;
+  ASSERT_TRUE(fs.read(r + "out/all.ini", ini));
+  EXPECT_EQ(ini.rfind(";Values from swatcher.ini\n;Values defined with swatcher\nWidth=320\n", 0),
+            0u)
+      << ini;
 }
