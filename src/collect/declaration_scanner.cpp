@@ -127,7 +127,8 @@ void scanText(std::istream& in, bool colorMode,
 
 FileScan scanFile(const std::string& path, bool colorMode) {
   FileScan scan;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in;
+  platform::openStream(in, path, std::ios::binary);
   if (!in) return scan;
   scanText(in, colorMode, [&scan](const std::string& name) {
     scan.listing.append("  ").append(name).push_back('\n');

@@ -46,7 +46,8 @@ bool readListText(std::istream& in, std::string_view groupKey, TIncludesListList
 void readListFile(std::string& path, TIncludesListList& catalogue, RunSettings& settings,
                   bool& found, Console& console) {
   found = false;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in;
+  platform::openStream(in, path, std::ios::binary);
   if (!in) return;
   platform::makeAbsolute(path);
   if (readListText(in, path, catalogue)) {

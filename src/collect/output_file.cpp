@@ -10,7 +10,7 @@ bool OutputFile::open(std::string_view target) {
   stream_.clear();
   // The file was created empty just now. Opening it without truncation
   // spares ext4 its flush-at-close for files truncated to nothing.
-  stream_.open(temp, std::ios::in | std::ios::out);
+  platform::openStream(stream_, temp, std::ios::in | std::ios::out);
   if (!stream_) {
     platform::deleteFile(temp);
     return false;

@@ -27,7 +27,8 @@ bool isAbsolutePathWord(std::string_view word) {
 
 void readConfigFile(RunSettings& settings) {
   if (!fileExists(settings.configPath)) return;
-  std::ifstream in(settings.configPath, std::ios::binary);
+  std::ifstream in;
+  platform::openStream(in, settings.configPath, std::ios::binary);
   if (!in) return;
   LineReader reader(in);
   std::string line;
@@ -130,7 +131,7 @@ void applyWord(std::string_view word, RunSettings& settings) {
       settings.outputPath = std::string(word);
     } else if (equalsIgnoreCase(extension, ".lst")) {
       settings.listPath = std::string(word);
-    } else {
+    } else if (platform::shellExpandsPatterns()) {
       settings.morePatterns.emplace_back(word);
     }
   }

@@ -8,7 +8,8 @@
 #include "platform/platform.h"
 
 bool copyTextLines(std::string_view path, std::ostream& out) {
-  std::ifstream in{std::string(path), std::ios::binary};
+  std::ifstream in;
+  platform::openStream(in, path, std::ios::binary);
   if (!in) return false;
   LineReader reader(in);
   std::string line;

@@ -73,7 +73,7 @@ bool writeSceneFile(RunSettings& settings, const TIncludesListList& catalogue, T
       console.line(">>> The templatefile \"" + settings.templatePath + "\" doesn't exist.");
       return false;
     }
-    templateFile.open(settings.templatePath, std::ios::binary);
+    platform::openStream(templateFile, settings.templatePath, std::ios::binary);
   }
   writeSceneText(pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath,
                  settings, catalogue, index, scope,
