@@ -33,7 +33,9 @@ void countHit(WalkPlan& plan, std::size_t k, RunSettings& settings, CountedDirec
   listing.counted = true;
   std::string directory = listing.directory.empty() ? "." : listing.directory;
   platform::makeAbsolute(directory);
-  if (counted.insert(directory).second) ++settings.directoriesWithHits;
+  // One directory under two spellings ("lib\", "LIB\") counts once where
+  // names ignore case.
+  if (counted.insert(platform::storedPathCase(directory)).second) ++settings.directoriesWithHits;
 }
 
 void walkFiles(std::string_view pattern, TIncludesListList& catalogue, const FileVisitor& visitor,
