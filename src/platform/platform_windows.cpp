@@ -19,7 +19,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <iostream>
+#include <streambuf>
 #include <thread>
 
 // The C runtime of MinGW would otherwise expand wildcards in the command
@@ -193,12 +194,63 @@ void removeUnfinishedTemps() {
   }
 }
 
-// The console's output code page before the program set UTF-8; 0 when the
-// program has no console or left the code page alone.
-UINT savedOutputCodePage = 0;
+// Text for a console window, written as UTF-16 so that the window shows
+// names in any script whatever its code page (the C runtime would read the
+// UTF-8 bytes in the code page of its locale). Into a pipe or a file the
+// program's streams stay as they are.
+class ConsoleBuffer : public std::streambuf {
+ public:
+  explicit ConsoleBuffer(HANDLE console) : console_(console) { setp(text_, text_ + sizeof text_); }
 
-void restoreConsole() {
-  if (savedOutputCodePage != 0) ::SetConsoleOutputCP(savedOutputCodePage);
+ protected:
+  int_type overflow(int_type c) override {
+    if (!send()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return send() ? 0 : -1; }
+
+ private:
+  // Writes the buffered text but an unfinished UTF-8 sequence at its end,
+  // which waits for the rest of its bytes.
+  bool send() {
+    std::size_t size = static_cast<std::size_t>(pptr() - pbase());
+    std::size_t complete = size;
+    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+      unsigned char byte = static_cast<unsigned char>(text_[size - back]);
+      if ((byte & 0xC0) == 0x80) continue;
+      std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+      if (length > back) complete = size - back;
+      break;
+    }
+    std::wstring wide = widen(std::string_view(text_, complete));
+    DWORD written = 0;
+    bool sent = wide.empty() || ::WriteConsoleW(console_, wide.data(),
+                                                static_cast<DWORD>(wide.size()), &written, nullptr);
+    std::copy(text_ + complete, text_ + size, text_);
+    setp(text_, text_ + sizeof text_);
+    pbump(static_cast<int>(size - complete));
+    return sent;
+  }
+
+  HANDLE console_;
+  char text_[4096];
+};
+
+// Puts |stream| on a console buffer when |handle| is a console window.
+void writeToConsole(std::ostream& stream, DWORD handle) {
+  HANDLE console = ::GetStdHandle(handle);
+  DWORD mode;
+  if (console == nullptr || console == INVALID_HANDLE_VALUE || !::GetConsoleMode(console, &mode))
+    return;
+  // Never destroyed: the standard streams are flushed into it after the
+  // last static object has gone.
+  ConsoleBuffer* buffer = new ConsoleBuffer(console);
+  stream.flush();
+  stream.rdbuf(buffer);
 }
 
 // Ctrl+C, Ctrl+Break or closing the console window, wherever the program is:
@@ -206,7 +258,6 @@ void restoreConsole() {
 // and the program ends as the system's own handler would end it.
 [[noreturn]] void endByInterrupt() {
   removeUnfinishedTemps();
-  restoreConsole();
   ::ExitProcess(kControlCExit);
 }
 
@@ -502,12 +553,8 @@ void prepareProcess() {
   // Ctrl+C is handled alike wherever it comes: at the first prompt as while
   // a scene is written.
   ::SetConsoleCtrlHandler(onConsoleControl, TRUE);
-  // The console shows the program's UTF-8 text, names in any script.
-  UINT codePage = ::GetConsoleOutputCP();
-  if (codePage != 0 && codePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
-    savedOutputCodePage = codePage;
-    std::atexit(restoreConsole);
-  }
+  writeToConsole(std::cout, STD_OUTPUT_HANDLE);
+  writeToConsole(std::cerr, STD_ERROR_HANDLE);
 }
 
 std::vector<std::string> commandLine(int argc, char** argv) {
