@@ -35,6 +35,41 @@ bool nextToken(std::string_view& line, std::string* token, std::size_t maxLength
   return pos > start;
 }
 
+bool isPovIdentifier(std::string_view text) {
+  if (text.empty()) return false;
+  const unsigned char first = static_cast<unsigned char>(text[0]);
+  if (first >= '0' && first <= '9') return false;
+  for (char c : text)
+    if (!isWordChar(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+namespace {
+
+bool isControl(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
+
+}  // namespace
+
+bool hasControlCharacter(std::string_view text) {
+  for (char c : text)
+    if (isControl(c)) return true;
+  return false;
+}
+
+std::string terminalSafe(std::string_view text) {
+  if (!hasControlCharacter(text)) return std::string(text);
+  std::string shown;
+  for (char c : text) {
+    if (isControl(c)) {
+      shown += '^';
+      shown += c == 127 ? '?' : static_cast<char>(c + 64);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 std::string_view trimBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

@@ -1,6 +1,6 @@
 // Small text and path helpers shared by the readers and writers.
-#ifndef SWATCHER_COLLECT_TEXT_HELPERS_H_
-#define SWATCHER_COLLECT_TEXT_HELPERS_H_
+#ifndef SWATCHER_BASE_TEXT_HELPERS_H_
+#define SWATCHER_BASE_TEXT_HELPERS_H_
 
 #include <cstddef>
 #include <string>
@@ -15,6 +15,19 @@ constexpr std::size_t kDisplayPathWidth = 58;
 // |maxLength| - 1 characters; the rest of a cut run stays in |line|. Returns
 // false when |line| held no token; |line| is then empty.
 bool nextToken(std::string_view& line, std::string* token, std::size_t maxLength);
+
+// True when |text| is a POV-Ray identifier: a letter or '_', then letters,
+// digits and '_'. Only such names are written into scene code.
+bool isPovIdentifier(std::string_view text);
+
+// True when |text| holds a control character (below 32, or 127): written
+// into a line of a file it could end the line or change what follows.
+bool hasControlCharacter(std::string_view text);
+
+// |text| as it may be shown on a terminal: control characters in caret form
+// ("^J" for a line feed, "^[" for escape, "^?" for delete), so that a name
+// cannot move the cursor or change the terminal's state.
+std::string terminalSafe(std::string_view text);
 
 // Removes blanks (not tabs) at both ends of |text|.
 std::string_view trimBlanks(std::string_view text);
@@ -45,4 +58,4 @@ std::string fileNameOf(std::string_view path);
 // one existing file.
 bool namesSameFile(std::string_view a, std::string_view b);
 
-#endif  // SWATCHER_COLLECT_TEXT_HELPERS_H_
+#endif  // SWATCHER_BASE_TEXT_HELPERS_H_

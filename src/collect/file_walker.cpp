@@ -4,11 +4,14 @@
 
 void planWalk(std::string_view pattern, bool recurse, WalkPlan& plan) {
   platform::PathParts parts = platform::splitPath(pattern);
+  // One listing gives both the subdirectories and the files.
   std::vector<platform::DirEntry> entries;
+  platform::findFiles(pattern,
+                      recurse ? platform::SearchFilter::FilesAndAllDirectories
+                              : platform::SearchFilter::OrdinaryFiles,
+                      entries);
 
   if (recurse) {
-    std::string everything = platform::mergePath(parts.drive, parts.directory, "*", ".*");
-    platform::findFiles(everything, platform::SearchFilter::FilesAndDirectories, entries);
     for (const platform::DirEntry& entry : entries) {
       if (!entry.isDirectory || entry.isHidden || entry.name == "." || entry.name == "..") continue;
       std::string subdirectory =
@@ -17,7 +20,6 @@ void planWalk(std::string_view pattern, bool recurse, WalkPlan& plan) {
     }
   }
 
-  platform::findFiles(pattern, platform::SearchFilter::OrdinaryFiles, entries);
   const std::size_t listing = plan.listings.size();
   plan.listings.push_back({parts.drive + parts.directory});
   for (const platform::DirEntry& entry : entries) {
@@ -27,24 +29,23 @@ void planWalk(std::string_view pattern, bool recurse, WalkPlan& plan) {
   }
 }
 
-void countHit(WalkPlan& plan, std::size_t k, RunSettings& settings, CountedDirectories& counted) {
+bool countHit(WalkPlan& plan, std::size_t k, CountedDirectories& counted) {
   WalkPlan::Listing& listing = plan.listings[plan.files[k].listing];
-  if (listing.counted) return;
+  if (listing.counted) return false;
   listing.counted = true;
   std::string directory = listing.directory.empty() ? "." : listing.directory;
   platform::makeAbsolute(directory);
   // One directory under two spellings ("lib\", "LIB\") counts once where
   // names ignore case.
-  if (counted.insert(platform::storedPathCase(directory)).second) ++settings.directoriesWithHits;
+  return counted.insert(platform::storedPathCase(directory)).second;
 }
 
-void walkFiles(std::string_view pattern, TIncludesListList& catalogue, const FileVisitor& visitor,
-               RunSettings& settings, CountedDirectories& counted) {
+std::uint32_t walkFiles(std::string_view pattern, bool recurse, const FileVisitor& visitor,
+                        CountedDirectories& counted) {
   WalkPlan plan;
-  planWalk(pattern, settings.recurse, plan);
-  for (std::size_t k = 0; k < plan.files.size(); ++k) {
-    bool found = false;
-    visitor(plan.files[k].path, catalogue, settings, found);
-    if (found) countHit(plan, k, settings, counted);
-  }
+  planWalk(pattern, recurse, plan);
+  std::uint32_t directories = 0;
+  for (std::size_t k = 0; k < plan.files.size(); ++k)
+    if (visitor(plan.files[k].path) && countHit(plan, k, counted)) ++directories;
+  return directories;
 }

@@ -24,6 +24,10 @@ struct DirEntry {
 enum class SearchFilter {
   OrdinaryFiles,        // ordinary files only, no hidden ones
   FilesAndDirectories,  // directories as well, hidden ones included
+  // The ordinary files that OrdinaryFiles gives, and every directory
+  // whatever its name, hidden ones included: a walk's view of a directory
+  // from a single listing.
+  FilesAndAllDirectories,
 };
 
 // Lists the entries whose names match the name part of |pattern| ("*" and "?"
@@ -120,6 +124,15 @@ void prepareProcess();
 // The command-line words, the first being the program's own full path
 // (programPath), all as the program's text (UTF-8 on Windows).
 std::vector<std::string> commandLine(int argc, char** argv);
+
+// Puts the null device on every standard descriptor (input, output, error)
+// that the program was started with closed, so that no file opened later
+// takes its number and receives the console's text.
+void guardStandardStreams();
+
+// True when messages about input passed over go to the error stream (on
+// systems whose tools keep diagnostics apart from their output).
+bool noticesOnErrorStream();
 
 // True when standard output is an interactive terminal.
 bool stdoutIsTerminal();

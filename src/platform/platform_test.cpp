@@ -98,6 +98,15 @@ TEST_F(PlatformFiles, SearchFindsOrdinaryVisibleFilesSorted) {
     EXPECT_EQ(entry.isDirectory, entry.name == "sub.inc") << entry.name;
     EXPECT_EQ(entry.isHidden, entry.name == ".hidden.inc") << entry.name;
   }
+  // A walk's single listing: matching visible files and every directory.
+  ASSERT_TRUE(
+      platform::findFiles(path("*.txt"), platform::SearchFilter::FilesAndAllDirectories, entries));
+  EXPECT_EQ(names(entries), (std::vector<std::string>{"c.txt", "sub.inc"}));
+  ASSERT_TRUE(
+      platform::findFiles(path("a.inc"), platform::SearchFilter::FilesAndAllDirectories, entries));
+  EXPECT_EQ(names(entries), (std::vector<std::string>{"a.inc", "sub.inc"}));
+  EXPECT_TRUE(entries[1].isDirectory);
+
   EXPECT_FALSE(platform::findFiles(path("*.none"), platform::SearchFilter::OrdinaryFiles, entries));
   EXPECT_TRUE(entries.empty());
   EXPECT_FALSE(

@@ -367,7 +367,8 @@ bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEnt
 
   // With wildcards every name of the directory is read and matched here
   // (see dosMatch); a plain name is looked up directly.
-  bool wildcard = hasWildcard(namePattern);
+  const bool allDirectories = filter == SearchFilter::FilesAndAllDirectories;
+  bool wildcard = hasWildcard(namePattern) || allDirectories;
   std::wstring matchPattern = dosPattern(upperCase(widen(namePattern)));
   std::wstring search = systemPath(wildcard ? directory + "*" : toString(pattern));
   WIN32_FIND_DATAW found;
@@ -377,8 +378,10 @@ bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEnt
   do {
     std::wstring_view wideName(found.cFileName);
     if (wideName == L"." || wideName == L"..") continue;
-    if (wildcard && !dosMatch(matchPattern, upperCase(std::wstring(wideName)))) continue;
     DWORD attributes = found.dwFileAttributes;
+    const bool anyName = allDirectories && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (wildcard && !anyName && !dosMatch(matchPattern, upperCase(std::wstring(wideName))))
+      continue;
     DirEntry entry;
     entry.name = narrow(wideName);
     entry.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -388,6 +391,8 @@ bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEnt
     if (device) continue;
     if (filter == SearchFilter::OrdinaryFiles) {
       if (entry.isDirectory || entry.isHidden || system) continue;
+    } else if (allDirectories && !entry.isDirectory && (entry.isHidden || system)) {
+      continue;
     } else if (entry.isDirectory && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       // A link or junction to a directory is not entered, so walks cannot loop.
       continue;
@@ -572,6 +577,12 @@ std::vector<std::string> commandLine(int argc, char** argv) {
   }
   return words;
 }
+
+// A closed standard handle is never handed to a file opened later.
+void guardStandardStreams() {}
+
+// All console text goes to standard output here.
+bool noticesOnErrorStream() { return false; }
 
 bool stdoutIsTerminal() {
   DWORD mode;

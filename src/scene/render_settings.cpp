@@ -6,8 +6,9 @@
 #include "base/line_reader.h"
 #include "base/text_helpers.h"
 #include "platform/platform.h"
+#include "scene/pov_text.h"
 
-bool copyTextLines(std::string_view path, std::ostream& out) {
+bool copyTextLines(std::string_view path, std::ostream& out, std::string& failure) {
   std::ifstream in;
   platform::openStream(in, path, std::ios::binary);
   if (!in) return false;
@@ -20,23 +21,27 @@ bool copyTextLines(std::string_view path, std::ostream& out) {
       rest.remove_prefix(std::min(rest.size(), kTextLineLimit));
     } while (!rest.empty());
   }
+  failure = reader.failure();
   return true;
 }
 
-void writeRenderSettings(std::ostream& out, std::string_view scenePath, const RunSettings& settings,
-                         std::uint32_t imageCount) {
+std::string writeRenderSettings(std::ostream& out, std::string_view scenePath,
+                                const RunSettings& settings, std::uint32_t imageCount) {
+  std::string failure;
   if (fileExists(settings.configPath)) {
     out << ";Values from swatcher.ini\n";
-    copyTextLines(settings.configPath, out);
+    // A configuration file that could not be read before is not read again.
+    if (settings.configFailure.empty()) copyTextLines(settings.configPath, out, failure);
     out << ";Values defined with swatcher\n";
   }
   out << "Width=" << settings.imageWidth << '\n';
   out << "Height=" << settings.imageHeight << '\n';
   out << "Antialias=" << (settings.antialias ? "On" : "Off") << '\n';
-  out << "Input_File_Name=" << platform::splitPath(scenePath).name << ".pov\n";
+  out << "Input_File_Name=" << iniFileValue(platform::splitPath(scenePath).name + ".pov") << '\n';
   out << "Initial_Frame=1\n";
   out << "Final_Frame=" << imageCount << '\n';
   out << "Initial_Clock=0\n";
   out << "Final_Clock=1.00\n";
   out << "Cyclic_Animation=on\n";
+  return failure;
 }

@@ -5,15 +5,19 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <string_view>
 
-#include "driver/run_settings.h"
+#include "base/run_settings.h"
 
 // Copies every line of the text file at |path| to |out|, lines longer than
-// the text line limit in pieces. Returns false when the file cannot be read.
-bool copyTextLines(std::string_view path, std::ostream& out);
+// the text line limit in pieces. Returns false when the file cannot be
+// opened; |failure| is the system's reason when reading it failed midway.
+bool copyTextLines(std::string_view path, std::ostream& out, std::string& failure);
 
-void writeRenderSettings(std::ostream& out, std::string_view scenePath, const RunSettings& settings,
-                         std::uint32_t imageCount);
+// Writes the INI file for the scene at |scenePath|. Returns the system's
+// reason when the configuration file could not be read, else "".
+std::string writeRenderSettings(std::ostream& out, std::string_view scenePath,
+                                const RunSettings& settings, std::uint32_t imageCount);
 
 #endif  // SWATCHER_SCENE_RENDER_SETTINGS_H_

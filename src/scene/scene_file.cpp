@@ -13,32 +13,20 @@
 #include "scene/selection_block.h"
 #include "scene/template_merge.h"
 
-std::uint32_t sampleCountFor(const TIncludesListList& catalogue, SelectionScope scope,
-                             std::size_t index) {
-  std::size_t count = 0;
-  switch (scope) {
-    case SelectionScope::OneSource: count = catalogue.nameCount(0, index); break;
-    case SelectionScope::AllSources: count = catalogue.groupNameCount(0); break;
-    case SelectionScope::OneGroup: count = catalogue.groupNameCount(index); break;
-    case SelectionScope::AllGroups: count = catalogue.totalNameCount(); break;
-  }
-  return static_cast<std::uint32_t>(count);
-}
-
-void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view scenePath,
-                    std::string_view settingsPath, const RunSettings& settings,
-                    const TIncludesListList& catalogue, std::size_t index, SelectionScope scope,
-                    std::istream* templateText, std::string_view date) {
-  const std::uint32_t sampleCount = sampleCountFor(catalogue, scope, index);
+ReadFailure writeSceneText(const SceneStreams& out, const RunSettings& settings,
+                           const Selection& selection, std::istream* templateText,
+                           std::string_view date) {
+  std::ostream& scene = out.scene;
+  const std::uint32_t sampleCount = selection.nameCount;
   const std::uint32_t imageCount = imageCountFor(sampleCount, settings.samplesPerImage);
   const bool useTemplate = settings.layout == LayoutMode::Template;
   const bool framed = settings.samplesPerImage > 1;
-  const SceneWords& w = sceneWords(settings.colorMode);
+  const SceneWords& w = sceneWords(settings.kind);
   std::istringstream noTemplate;
   TemplateLines lines(templateText ? *templateText : noTemplate);
 
   if (!useTemplate) {
-    writeScenePreamble(scene, settingsPath, settings, sampleCount, catalogue, scope, index, date);
+    writeScenePreamble(scene, out.settingsPath, settings, selection, date);
   } else {
     // The template's own (newer) language version is in force here, which
     // wants a semicolon after float and colour declarations.
@@ -54,8 +42,9 @@ void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view sce
 
   std::string_view blockIndent = !useTemplate ? "    " : framed ? "  " : "";
   if (settings.layout == LayoutMode::Single) blockIndent = "";
-  writeSelectionBlock(scene, catalogue, scope, index, settings.colorMode, blockIndent, useTemplate);
-  writeRenderSettings(ini, scenePath, settings, imageCount);
+  writeSelectionBlock(scene, selection, settings.kind, blockIndent, useTemplate);
+  const std::string configFailure =
+      writeRenderSettings(out.ini, out.scenePath, settings, imageCount);
 
   if (!useTemplate) {
     writeSampleObject(scene, settings);
@@ -63,27 +52,30 @@ void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view sce
     scene << "// End of code inserted by SWATCHER\n" << kAsteriskLine << "\n\n";
     copyTemplateUntilMarker(scene, lines);
   }
+  if (!lines.failure().empty()) return {settings.templatePath, lines.failure()};
+  if (!configFailure.empty()) return {settings.configPath, configFailure};
+  return {};
 }
 
-bool writeSceneFile(RunSettings& settings, const TIncludesListList& catalogue, TPOVFile& pair,
-                    std::size_t index, SelectionScope scope, Console& console) {
+bool writeSceneFile(const RunSettings& settings, const Selection& selection, TPOVFile& pair,
+                    Reporter& reporter) {
   std::ifstream templateFile;
   if (settings.layout == LayoutMode::Template) {
     if (!platform::isOrdinaryFile(settings.templatePath)) {
-      console.line(">>> The templatefile \"" + settings.templatePath + "\" doesn't exist.");
+      reporter.templateMissing(settings.templatePath);
       return false;
     }
     platform::openStream(templateFile, settings.templatePath, std::ios::binary);
   }
-  writeSceneText(pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath,
-                 settings, catalogue, index, scope,
-                 templateFile.is_open() ? &templateFile : nullptr, platform::localDate());
-  if (!commitOutputPair(pair, console)) return false;
-
-  ++settings.sceneFilesWritten;
-  settings.namesRendered += sampleCountFor(catalogue, scope, index);
-  console.line("Written POV file: \"" +
-               platform::reportedPathCase(shortenForDisplay(pair.scenePath, kDisplayPathWidth)) +
-               "\"");
+  const ReadFailure failure = writeSceneText(
+      {pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath}, settings,
+      selection, templateFile.is_open() ? &templateFile : nullptr, platform::localDate());
+  if (!failure.path.empty()) {
+    reporter.readFailed(failure.path, failure.reason);
+    closeOutputPair(pair);
+    return false;
+  }
+  if (!commitOutputPair(pair, reporter)) return false;
+  reporter.fileWritten(FileKind::Scene, pair.scenePath);
   return true;
 }

@@ -3,32 +3,42 @@
 #ifndef SWATCHER_SCENE_SCENE_FILE_H_
 #define SWATCHER_SCENE_SCENE_FILE_H_
 
-#include <cstddef>
-#include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
 #include <string_view>
 
-#include "catalogue/catalogue.h"
-#include "driver/console.h"
-#include "driver/run_settings.h"
-#include "scene/output_pairs.h"
+#include "base/reporter.h"
+#include "base/run_settings.h"
+#include "catalogue/selection.h"
+#include "scene/scene_pair.h"
 
-// Number of names the scene file for |scope| and |index| shows.
-std::uint32_t sampleCountFor(const TIncludesListList& catalogue, SelectionScope scope,
-                             std::size_t index);
+// Where one scene's text goes: the two streams and the paths of their files.
+struct SceneStreams {
+  std::ostream& scene;
+  std::ostream& ini;
+  std::string_view scenePath;
+  std::string_view settingsPath;
+};
 
-// Writes the scene text to |scene| and the render settings to |ini|.
-// |templateText| is the template for the Template layout, else unused.
-void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view scenePath,
-                    std::string_view settingsPath, const RunSettings& settings,
-                    const TIncludesListList& catalogue, std::size_t index, SelectionScope scope,
-                    std::istream* templateText, std::string_view date);
+// A file read while a scene file was written, and why reading it failed.
+struct ReadFailure {
+  std::string path;
+  std::string reason;
+};
 
-// Writes and commits the open |pair|, then counts it and reports it.
-// Returns false when the template is missing or the pair could not be
-// written; nothing is then counted.
-bool writeSceneFile(RunSettings& settings, const TIncludesListList& catalogue, TPOVFile& pair,
-                    std::size_t index, SelectionScope scope, Console& console);
+// Writes the scene text and the render settings for the names of
+// |selection|. |templateText| is the template for the Template layout, else
+// unused; |date| is the creation date as "%m/%d/%Y". Returns the template or
+// configuration file that could not be read (an empty path when both were
+// read); the pair is then not to be kept.
+ReadFailure writeSceneText(const SceneStreams& out, const RunSettings& settings,
+                           const Selection& selection, std::istream* templateText,
+                           std::string_view date);
+
+// Writes and commits the open |pair| and reports it. Returns false when the
+// template is missing or the pair could not be written.
+bool writeSceneFile(const RunSettings& settings, const Selection& selection, TPOVFile& pair,
+                    Reporter& reporter);
 
 #endif  // SWATCHER_SCENE_SCENE_FILE_H_

@@ -1,4 +1,4 @@
-#include "driver/run_settings.h"
+#include "driver/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -84,9 +84,28 @@ TEST(ParseSettings, WordTable) {
       {{"-a", "+A"}, [](auto& s) { return s.antialias; }, "+A last"},
       {{"+A", "-a"}, [](auto& s) { return !s.antialias; }, "-a last"},
       {{"/A", "-ANTI"}, [](auto& s) { return s.antialias; }, "only exact words switch"},
-      {{"-colors"}, [](auto& s) { return s.colorMode; }, "-colors"},
-      {{"+Colors"}, [](auto& s) { return s.colorMode; }, "+Colors"},
-      {{"/C", "/COLORSX"}, [](auto& s) { return !s.colorMode; }, "near misses"},
+      {{"-colors"}, [](auto& s) { return s.kind == DeclarationKind::Color; }, "-colors"},
+      {{"+Colors"}, [](auto& s) { return s.kind == DeclarationKind::Color; }, "+Colors"},
+      {{"/C", "/COLORSX"},
+       [](auto& s) { return s.kind == DeclarationKind::Texture; },
+       "near misses"},
+      {{"/KPIGMENTS"}, [](auto& s) { return s.kind == DeclarationKind::Pigment; }, "/KPIGMENTS"},
+      {{"-kfinishes"}, [](auto& s) { return s.kind == DeclarationKind::Finish; }, "-kfinishes"},
+      {{"+KNormals"}, [](auto& s) { return s.kind == DeclarationKind::Normal; }, "+KNormals"},
+      {{"/COLORS", "/KMATERIALS"},
+       [](auto& s) { return s.kind == DeclarationKind::Material; },
+       "the last kind word wins"},
+      {{"/KPIGMENTS", "/COLORS"},
+       [](auto& s) { return s.kind == DeclarationKind::Color; },
+       "/COLORS last"},
+      {{"/COLORS", "/KTEXTURES"},
+       [](auto& s) { return s.kind == DeclarationKind::Texture; },
+       "/KTEXTURES undoes /COLORS"},
+      {{"/KCOLORS"}, [](auto& s) { return s.kind == DeclarationKind::Color; }, "/KCOLORS"},
+      {{"--kind=pigments"}, [](auto& s) { return s.kind == DeclarationKind::Pigment; }, "--kind="},
+      {{"--kind=Materials", "/KPIGMENT", "/K", "/KSKIES", "--kind=", "--KIND=finishes"},
+       [](auto& s) { return s.kind == DeclarationKind::Material && s.inputPattern.empty(); },
+       "unknown kind words are ignored"},
       {{"/1x"}, [](auto& s) { return s.layout == LayoutMode::Single; }, "c1 only"},
       {{"+Mscale 2", "+R", "+P"},
        [](auto& s) { return s.modifiers.empty() && !s.recurse && !s.pausePerScreen; },

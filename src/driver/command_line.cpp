@@ -1,4 +1,4 @@
-#include "driver/run_settings.h"
+#include "driver/command_line.h"
 
 #include <fstream>
 
@@ -7,6 +7,9 @@
 #include "platform/platform.h"
 
 namespace {
+
+// The long form of "/K": "--kind=pigments".
+constexpr std::string_view kKindOption = "--kind=";
 
 bool isPrefix(char c) { return c == '-' || c == '+' || c == '/'; }
 
@@ -32,9 +35,14 @@ void readConfigFile(RunSettings& settings) {
   if (!in) return;
   LineReader reader(in);
   std::string line;
+  const RunSettings before = settings;
   while (!reader.atEnd()) {
     reader.readCutLine(line, kTextLineLimit);
     applyConfigLine(line, settings);
+  }
+  if (reader.failed()) {
+    settings = before;
+    settings.configFailure = reader.failure();
   }
 }
 
@@ -81,6 +89,10 @@ void applyWord(std::string_view word, RunSettings& settings) {
     settings.showHelp = true;
     return;
   }
+  if (word.starts_with(kKindOption)) {
+    kindFromOptionWord(word.substr(kKindOption.size()), settings.kind);
+    return;  // an unknown kind is ignored like an unknown option
+  }
   char c0 = word[0];
   bool option =
       isPrefix(c0) && !(c0 == '/' && platform::slashMayStartPath() && isAbsolutePathWord(word));
@@ -103,7 +115,9 @@ void applyWord(std::string_view word, RunSettings& settings) {
     } else if (word == "+a" || word == "+A") {
       settings.antialias = true;
     } else if (toUpperAscii(word.substr(1)) == "COLORS") {
-      settings.colorMode = true;
+      settings.kind = DeclarationKind::Color;
+    } else if (c1 == 'k' || c1 == 'K') {
+      kindFromOptionWord(rest, settings.kind);  // "/KPIGMENTS"; another word is ignored
     } else if (c1 == 'b' || c1 == 'B') {
       std::int64_t number;
       if (readNumber(rest, number) && (number == 1 || number == 2))
