@@ -4,6 +4,7 @@
 
 #include "base/line_reader.h"
 #include "base/text_helpers.h"
+#include "driver/config_search.h"
 #include "platform/platform.h"
 
 namespace {
@@ -155,8 +156,7 @@ void parseSettings(RunSettings& settings, const std::vector<std::string>& words,
                    bool& nameAllowed) {
   settings = RunSettings();
   std::string programPath = words.empty() ? std::string() : words[0];
-  platform::PathParts program = platform::splitPath(programPath);
-  settings.configPath = platform::mergePath(program.drive, program.directory, program.name, ".ini");
+  settings.configPath = findConfigFile(programPath);
   readConfigFile(settings);
 
   for (std::size_t i = 1; i < words.size(); ++i) {

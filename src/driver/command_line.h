@@ -1,5 +1,5 @@
 // How the run's settings are filled from the defaults, the configuration
-// file beside the program and the command-line words.
+// file and the command-line words.
 #ifndef SWATCHER_DRIVER_COMMAND_LINE_H_
 #define SWATCHER_DRIVER_COMMAND_LINE_H_
 
@@ -30,8 +30,8 @@ void applyConfigLine(std::string_view line, RunSettings& settings);
 // Applies one command-line word (not the program path) to |settings|.
 void applyWord(std::string_view word, RunSettings& settings);
 
-// Fills |settings| from the defaults, the configuration file beside the
-// program (words[0] is the program's path), the other words and the derived
+// Fills |settings| from the defaults, the configuration file (found from
+// words[0], the program's path, by findConfigFile), the other words and the derived
 // values. |nameAllowed| is false when the output's render settings file would
 // be the configuration file.
 void parseSettings(RunSettings& settings, const std::vector<std::string>& words, bool& nameAllowed);

@@ -153,6 +153,10 @@ std::string localDate();
 // The running program's own full path; |argv0| is the fallback.
 std::string programPath(const char* argv0);
 
+// True when the configuration file is also looked for in the user's and the
+// system's configuration directories, not only beside the program.
+bool searchesConfigDirectories();
+
 // How many processors this process may run on (at least 1).
 unsigned processorCount();
 

@@ -421,6 +421,8 @@ std::string programPath(const char* argv0) {
   return path;
 }
 
+bool searchesConfigDirectories() { return true; }
+
 unsigned processorCount() {
 #if defined(__linux__)
   // A CPU set (taskset, containers) may allow fewer processors than are

@@ -651,6 +651,8 @@ std::string programPath(const char* argv0) {
   return path;
 }
 
+bool searchesConfigDirectories() { return false; }
+
 unsigned processorCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 }  // namespace platform
