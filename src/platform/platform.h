@@ -5,6 +5,7 @@
 #define SWATCHER_PLATFORM_PLATFORM_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <ios>
 #include <string>
@@ -101,9 +102,27 @@ bool sameExistingFile(std::string_view a, std::string_view b);
 // permission. Also false for a read-only file when running as administrator.
 bool isReplaceable(std::string_view path);
 
-// Creates a new, empty, unique file in the directory of |target| and returns
-// its path in |tempPath|. Returns false when the directory is not writable.
-bool createTempBeside(std::string_view target, std::string& tempPath);
+// A temporary file beside a target, open for writing. |handle| is the
+// system's handle to it (a file descriptor, a HANDLE), kNoHandle once closed.
+constexpr std::intptr_t kNoHandle = -1;
+struct TempFile {
+  std::string path;
+  std::intptr_t handle = kNoHandle;
+};
+
+// Creates a new, empty, unique file in the directory of |target| and keeps
+// it open in |temp|. Returns false when the directory is not writable. Until
+// it is renamed or deleted, the file is removed when a fatal signal (Ctrl+C)
+// ends the program.
+bool createTempBeside(std::string_view target, TempFile& temp);
+
+// Writes |size| bytes of text to the open |temp|, each line feed as the
+// system's line end. Returns false when not everything could be written.
+bool writeTemp(TempFile& temp, const char* data, std::size_t size);
+
+// Closes the handle of |temp|. Returns false when the system reports that
+// written data could not be kept.
+bool closeTemp(TempFile& temp);
 
 // Renames |from| over |to|, replacing |to| atomically. When |to| existed, the
 // new file takes over its permissions.
@@ -115,7 +134,6 @@ bool deleteFile(std::string_view path);
 // Opens |stream| on the file at |path|, a name in any script and of any
 // length the system takes, as the stream's own open would with |mode|.
 void openStream(std::ifstream& stream, std::string_view path, std::ios::openmode mode);
-void openStream(std::ofstream& stream, std::string_view path, std::ios::openmode mode);
 
 // Sets the process up at the start of a run: an interrupt (Ctrl+C) is
 // handled alike wherever it comes, and the console shows the program's text.

@@ -279,7 +279,7 @@ bool isReplaceable(std::string_view path) {
   return ::access(toString(path).c_str(), W_OK) == 0;
 }
 
-bool createTempBeside(std::string_view target, std::string& tempPath) {
+bool createTempBeside(std::string_view target, TempFile& temp) {
   std::string real = realTarget(target);
   std::size_t slash = real.rfind('/');
   std::string directory = slash == std::string::npos ? std::string() : real.substr(0, slash + 1);
@@ -294,14 +294,36 @@ bool createTempBeside(std::string_view target, std::string& tempPath) {
   sigemptyset(&fatal);
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&fatal, signal);
   ::sigprocmask(SIG_BLOCK, &fatal, &previous);
-  int fd = ::mkstemp(buffer.data());
+  int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
   if (fd >= 0) {
-    ::close(fd);
-    tempPath.assign(buffer.data());
-    rememberTemp(tempPath);
+    temp.path.assign(buffer.data());
+    temp.handle = fd;
+    rememberTemp(temp.path);
   }
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   return fd >= 0;
+}
+
+bool writeTemp(TempFile& temp, const char* data, std::size_t size) {
+  if (temp.handle == kNoHandle) return false;
+  const int fd = static_cast<int>(temp.handle);
+  while (size > 0) {
+    ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool closeTemp(TempFile& temp) {
+  if (temp.handle == kNoHandle) return true;
+  const int fd = static_cast<int>(temp.handle);
+  temp.handle = kNoHandle;
+  return ::close(fd) == 0;
 }
 
 bool replaceFile(std::string_view from, std::string_view to) {
@@ -329,10 +351,6 @@ bool deleteFile(std::string_view path) {
 }
 
 void openStream(std::ifstream& stream, std::string_view path, std::ios::openmode mode) {
-  stream.open(toString(path), mode);
-}
-
-void openStream(std::ofstream& stream, std::string_view path, std::ios::openmode mode) {
   stream.open(toString(path), mode);
 }
 
