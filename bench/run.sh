@@ -90,12 +90,14 @@ rss=$( { /usr/bin/time -f %M "$bin" "lines-1m-$size/*.inc" -R 2>&1 >/dev/null ||
 printf 'peak memory of the scan of lines-1m: %s MB\n' "$((rss / 1024))"
 
 # A "*" pair per source against one file made by temp + rename.
-pairs=2000
-mkdir -p pairs pairs-src replace
-[ -f pairs-src/f$((pairs - 1)).inc ] || "$gen" --many pairs-src "$pairs" 1
+sources=2000
+[ -f pairs-src/f$((sources - 1)).inc ] || "$gen" --many pairs-src "$sources" 1
+rm -rf pairs && mkdir pairs
+"$bin" "pairs-src/*.inc" "-Opairs/*" > /dev/null
+pairs=$(find pairs -name '*.pov' | wc -l)
 hyperfine -N -i -w 1 -r 5 --output=pipe --export-csv pairs.csv \
-  -n pairs --prepare 'rm -rf pairs; mkdir pairs' "$bin pairs-src/*.inc -Opairs/*" \
-  -n replace --prepare 'rm -rf replace; mkdir replace' "$floor --replace replace $pairs" \
+  -n pairs --prepare "bash -c 'rm -rf pairs && mkdir pairs'" "$bin pairs-src/*.inc -Opairs/*" \
+  -n replace --prepare "bash -c 'rm -rf replace && mkdir replace'" "$floor --replace replace $pairs" \
   >/dev/null 2>&1
 pair=$(median pairs.csv pairs) replace=$(median pairs.csv replace)
 printf '"*" pairs: %.1f µs per pair written, %.1f µs per file by temp + rename (%.2f ×)\n' \

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/declaration_kind.h"
+#include "base/file_system.h"
 #include "base/reporter.h"
 #include "catalogue/catalogue.h"
 
@@ -34,12 +35,11 @@ struct FileScan {
   std::string failure;
 };
 
-// Scans the file at |path| (a file that cannot be opened, or is no ordinary
-// file, gives nothing); touches nothing else, so files can be scanned side
-// by side. |beforeReading|, when given, learns the file's size once it is
-// open and before it is read.
-FileScan scanFile(const std::string& path, DeclarationKind kind,
-                  const std::function<void(std::uint64_t)>& beforeReading = {});
+// Scans the file at |path| (a file that cannot be opened gives nothing);
+// touches nothing else, so files can be scanned side by side. |afterRead|,
+// when given, learns the size of every piece read from the file as it comes.
+FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
+                  const std::function<void(std::size_t)>& afterRead = {});
 
 // Moves the scan of the file at |path| into group "" of |catalogue| under the
 // file's absolute path and reports the file with its listing. Returns true

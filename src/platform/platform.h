@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <ios>
 #include <memory>
 #include <streambuf>
 #include <string>
@@ -36,7 +38,8 @@ enum class SearchFilter {
 // when nothing matches or the directory cannot be read.
 bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEntry>& entries);
 
-// True when |name| matches the wildcard |pattern| under the system's case rule.
+// True when |name| matches the wildcard |pattern| as the system's own file
+// search would match it, under the system's case rule.
 bool matchWildcard(std::string_view pattern, std::string_view name);
 
 // A path taken apart. |drive| is always empty where the system has no drives;
@@ -64,8 +67,9 @@ char separator();
 // path limit or the current directory is unknown.
 bool makeAbsolute(std::string& path);
 
-// The longest path the system accepts, in characters.
-std::size_t maxPathLength();
+// True when |path| is within the system's limit on path length (the limit of
+// its absolute form where the system counts that).
+bool pathFits(std::string_view path);
 
 // True when the system compares file names ignoring letter case.
 bool namesIgnoreCase();
@@ -73,6 +77,11 @@ bool namesIgnoreCase();
 // True when an absolute path may begin with "/", so that a command-line word
 // beginning with "/" may be a path rather than an option.
 bool slashMayStartPath();
+
+// True when the command shell expands wildcard patterns before the program
+// starts, so that further plain words are more files to scan; otherwise they
+// are ignored.
+bool shellExpandsPatterns();
 
 // The form in which a path is stored as a catalogue key and listed (the
 // scanner and the list reader apply it).
@@ -90,10 +99,9 @@ bool isOrdinaryFile(std::string_view path);
 
 // Opens the file at |path| for reading when it is an ordinary file; null
 // when it cannot be opened or is anything else. The open never waits (a FIFO
-// or device put in the file's place is refused, not waited on). |size| gets
-// the file's size. A failed read throws std::ios_base::failure carrying the
-// system's reason.
-std::unique_ptr<std::streambuf> openOrdinaryFile(std::string_view path, std::uint64_t& size);
+// or device put in the file's place is refused, not waited on). A failed
+// read throws std::ios_base::failure carrying the system's reason.
+std::unique_ptr<std::streambuf> openOrdinaryFile(std::string_view path);
 
 // True when the two paths name one existing file.
 bool sameExistingFile(std::string_view a, std::string_view b);
@@ -102,9 +110,27 @@ bool sameExistingFile(std::string_view a, std::string_view b);
 // permission. Also false for a read-only file when running as administrator.
 bool isReplaceable(std::string_view path);
 
-// Creates a new, empty, unique file in the directory of |target| and returns
-// its path in |tempPath|. Returns false when the directory is not writable.
-bool createTempBeside(std::string_view target, std::string& tempPath);
+// A temporary file beside a target, open for writing. |handle| is the
+// system's handle to it (a file descriptor, a HANDLE), kNoHandle once closed.
+constexpr std::intptr_t kNoHandle = -1;
+struct TempFile {
+  std::string path;
+  std::intptr_t handle = kNoHandle;
+};
+
+// Creates a new, empty, unique file in the directory of |target| and keeps
+// it open in |temp|. Returns false when the directory is not writable. Until
+// it is renamed or deleted, the file is removed when a fatal signal (Ctrl+C)
+// ends the program.
+bool createTempBeside(std::string_view target, TempFile& temp);
+
+// Writes |size| bytes of text to the open |temp|, each line feed as the
+// system's line end. Returns false when not everything could be written.
+bool writeTemp(TempFile& temp, const char* data, std::size_t size);
+
+// Closes the handle of |temp|. Returns false when the system reports that
+// written data could not be kept.
+bool closeTemp(TempFile& temp);
 
 // Renames |from| over |to|, replacing |to| atomically. When |to| existed, the
 // new file takes over its permissions.
@@ -112,6 +138,18 @@ bool replaceFile(std::string_view from, std::string_view to);
 
 // Removes the file at |path|.
 bool deleteFile(std::string_view path);
+
+// Opens |stream| on the file at |path|, a name in any script and of any
+// length the system takes, as the stream's own open would with |mode|.
+void openStream(std::ifstream& stream, std::string_view path, std::ios::openmode mode);
+
+// Sets the process up at the start of a run: an interrupt (Ctrl+C) is
+// handled alike wherever it comes, and the console shows the program's text.
+void prepareProcess();
+
+// The command-line words, the first being the program's own full path
+// (programPath), all as the program's text (UTF-8 on Windows).
+std::vector<std::string> commandLine(int argc, char** argv);
 
 // Puts the null device on every standard descriptor (input, output, error)
 // that the program was started with closed, so that no file opened later
@@ -140,6 +178,10 @@ std::string localDate();
 
 // The running program's own full path; |argv0| is the fallback.
 std::string programPath(const char* argv0);
+
+// True when the configuration file is also looked for in the user's and the
+// system's configuration directories, not only beside the program.
+bool searchesConfigDirectories();
 
 // How many processors this process may run on (at least 1).
 unsigned processorCount();

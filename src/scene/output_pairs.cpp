@@ -5,17 +5,31 @@
 #include "base/text_helpers.h"
 #include "catalogue/selection.h"
 #include "platform/platform.h"
+#include "scene/pov_text.h"
 #include "scene/scene_file.h"
 #include "scene/scene_pair.h"
 
 namespace {
 
-// Writes |pair| for |selection| and counts it when it was put in place.
-void writePair(TPOVFile& pair, const std::string& scenePath, const std::string& settingsPath,
-               const RunSettings& settings, const Selection& selection, Reporter& reporter,
-               WriteCounts& counts) {
-  if (!openOutputPair(pair, scenePath, settingsPath, reporter)) return;
-  if (writeSceneFile(settings, selection, pair, reporter)) {
+bool includable(std::string_view key) { return isIncludeQuotable(key); }
+
+// Writes |pair| for |all| and counts it when it was put in place. A scene
+// that its INI file cannot name is not written; sources whose path no
+// #include line can hold are left out of it, and a pair of a "*" output
+// (|ownSource|) that is left without sources is not written.
+void writePair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath,
+               const std::string& settingsPath, const RunSettings& settings, const Selection& all,
+               bool ownSource, Reporter& reporter, WriteCounts& counts) {
+  if (!isIniNameable(fileNameOf(scenePath)) || hasControlCharacter(fileNameOf(settingsPath))) {
+    reporter.sceneNotNameable(scenePath);
+    return;
+  }
+  std::vector<std::string_view> dropped;
+  const Selection selection = keepSources(all, includable, dropped);
+  for (std::string_view key : dropped) reporter.sourceLeftOut(FileKind::Scene, key, scenePath);
+  if (ownSource && selection.sources.empty()) return;
+  if (!openOutputPair(fs, pair, scenePath, settingsPath, reporter)) return;
+  if (writeSceneFile(fs, settings, selection, pair, reporter)) {
     ++counts.files;
     counts.names += selection.nameCount;
   }
@@ -25,37 +39,38 @@ void writePair(TPOVFile& pair, const std::string& scenePath, const std::string& 
 // Writes the pair named after |name| in the output's directory, unless its
 // render settings file would be the configuration file or its scene file the
 // template.
-void writeNamedPair(TPOVFile& pair, const std::string& name, const Selection& selection,
-                    const RunSettings& settings, Reporter& reporter, WriteCounts& counts) {
+void writeNamedPair(FileSystem& fs, TPOVFile& pair, const std::string& name,
+                    const Selection& selection, const RunSettings& settings, Reporter& reporter,
+                    WriteCounts& counts) {
   platform::PathParts output = platform::splitPath(settings.outputPath);
   std::string scenePath = platform::mergePath(output.drive, output.directory, name, ".pov");
   std::string settingsPath = platform::mergePath(output.drive, output.directory, name, ".ini");
-  if (namesSameFile(settingsPath, settings.configPath)) {
+  if (namesSameFile(fs, settingsPath, settings.configPath)) {
     reporter.pairRefused(PairRefusal::ConfigurationFile, settings.outputPath);
     return;
   }
-  if (!settings.templatePath.empty() && namesSameFile(scenePath, settings.templatePath)) {
+  if (!settings.templatePath.empty() && namesSameFile(fs, scenePath, settings.templatePath)) {
     reporter.pairRefused(PairRefusal::Template, settings.outputPath);
     return;
   }
-  writePair(pair, scenePath, settingsPath, settings, selection, reporter, counts);
+  writePair(fs, pair, scenePath, settingsPath, settings, selection, true, reporter, counts);
 }
 
 }  // namespace
 
-WriteCounts writeScenes(const RunSettings& settings, const TIncludesListList& catalogue,
-                        Reporter& reporter) {
+WriteCounts writeScenes(FileSystem& fs, const RunSettings& settings,
+                        const TIncludesListList& catalogue, Reporter& reporter) {
   WriteCounts counts;
   TPOVFile pair;
   if (isStarName(settings.outputPath)) {
     if (!settings.inputPattern.empty()) {
       for (std::size_t i = 0; i < catalogue.sourceCount(0); ++i)
-        writeNamedPair(pair, platform::splitPath(catalogue.sourceKey(0, i)).name,
+        writeNamedPair(fs, pair, platform::splitPath(catalogue.sourceKey(0, i)).name,
                        selectSources(catalogue, SelectionScope::OneSource, i), settings, reporter,
                        counts);
     } else {
       for (std::size_t g = 0; g < catalogue.groupCount(); ++g)
-        writeNamedPair(pair, platform::splitPath(catalogue.groupKey(g)).name,
+        writeNamedPair(fs, pair, platform::splitPath(catalogue.groupKey(g)).name,
                        selectSources(catalogue, SelectionScope::OneGroup, g), settings, reporter,
                        counts);
     }
@@ -65,11 +80,11 @@ WriteCounts writeScenes(const RunSettings& settings, const TIncludesListList& ca
   std::string scenePath = platform::mergePath(output.drive, output.directory, output.name, ".pov");
   std::string settingsPath =
       platform::mergePath(output.drive, output.directory, output.name, ".ini");
-  writePair(pair, scenePath, settingsPath, settings,
+  writePair(fs, pair, scenePath, settingsPath, settings,
             selectSources(catalogue,
                           settings.inputPattern.empty() ? SelectionScope::AllGroups
                                                         : SelectionScope::AllSources,
                           0),
-            reporter, counts);
+            false, reporter, counts);
   return counts;
 }

@@ -82,7 +82,8 @@ for arg in "$@"; do
   case $arg in "{stock}"*) arg=$include_dir${arg#"{stock}"} ;; esac
   args+=("$arg")
 done
-"$swatcher" "${args[@]}" < /dev/null > swatcher.out 2>&1
+# No configuration file: the scene is rendered with the options given here.
+SWATCHER_CONFIG=$work/no-config.ini "$swatcher" "${args[@]}" < /dev/null > swatcher.out 2>&1
 status=$?
 if [ "$status" -gt 1 ]; then
   cat swatcher.out
