@@ -76,7 +76,9 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
     return 0;
   }
   if (!settings.outputPath.empty() && !settings.templatePath.empty() &&
-      namesSameFile(settings.outputPath, settings.templatePath)) {
+      (namesSameFile(settings.outputPath, settings.templatePath) ||
+       (settings.cataloguePage &&
+        namesSameFile(pagePathFor(settings.outputPath), settings.templatePath)))) {
     printTemplateRefusal(console);
     return 0;
   }

@@ -80,6 +80,10 @@ void applyWord(std::string_view word, RunSettings& settings) {
     settings.showHelp = true;
     return;
   }
+  if (word == "--gallery") {
+    settings.cataloguePage = true;
+    return;
+  }
   char c0 = word[0];
   bool option =
       isPrefix(c0) && !(c0 == '/' && platform::slashMayStartPath() && isAbsolutePathWord(word));
@@ -97,6 +101,8 @@ void applyWord(std::string_view word, RunSettings& settings) {
       settings.recurse = true;
     } else if (minusOrSlash && (c1 == 'p' || c1 == 'P')) {
       settings.pausePerScreen = true;
+    } else if (minusOrSlash && (c1 == 'g' || c1 == 'G')) {
+      settings.cataloguePage = true;
     } else if (word == "-a" || word == "-A") {
       settings.antialias = false;
     } else if (word == "+a" || word == "+A") {

@@ -51,9 +51,12 @@ struct RunSettings {
   bool showHelp = false;
   bool showVersion = false;
   bool colorMode = false;
+  // "/G" or "--gallery": a catalogue page beside every scene file.
+  bool cataloguePage = false;
   bool overwriteAllScenes = false;
   bool overwriteAllSettings = false;
   bool overwriteAllLists = false;
+  bool overwriteAllPages = false;
 };
 
 // Reads a decimal number as the options and the configuration file give it:

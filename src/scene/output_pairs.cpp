@@ -36,18 +36,48 @@ bool openOutputPair(TPOVFile& pair, const std::string& scenePath, const std::str
     pair.sceneFile.discard();
     return false;
   }
+  std::string pagePath;
+  if (settings.cataloguePage) {
+    pagePath = pagePathFor(scenePath);
+    if (platform::isOrdinaryFile(pagePath) && !settings.overwriteAllPages) {
+      console.line(">>> The catalogue page \"" + pagePath + "\" already exists.");
+      char answer = console.askOverwrite();
+      if (answer == 'n') {
+        closeOutputPair(pair);
+        return false;
+      }
+      if (answer == 'a') settings.overwriteAllPages = true;
+    }
+    if (!pair.pageFile.open(pagePath)) {
+      console.endLine();
+      console.line(">>> Error while creating the catalogue page \"" + pagePath + "\"!");
+      closeOutputPair(pair);
+      return false;
+    }
+  }
   pair.scenePath = scenePath;
   pair.settingsPath = settingsPath;
+  pair.pagePath = pagePath;
   return true;
 }
 
+std::string pagePathFor(const std::string& scenePath) {
+  platform::PathParts parts = platform::splitPath(scenePath);
+  return platform::mergePath(parts.drive, parts.directory, parts.name, ".html");
+}
+
 bool commitOutputPair(TPOVFile& pair, Console& console) {
+  const bool withPage = !pair.pagePath.empty();
   bool sceneWritten = pair.sceneFile.finish();
   bool settingsWritten = pair.settingsFile.finish();
-  if (sceneWritten && settingsWritten && pair.sceneFile.install() && pair.settingsFile.install())
+  bool pageWritten = !withPage || pair.pageFile.finish();
+  if (sceneWritten && settingsWritten && pageWritten && pair.sceneFile.install() &&
+      pair.settingsFile.install() && (!withPage || pair.pageFile.install()))
     return true;
   console.endLine();
-  if (!sceneWritten || settingsWritten)
+  if (sceneWritten && settingsWritten && !pageWritten)
+    console.line(">>> Error writing the catalogue page \"" + pair.pagePath + "\"!");
+  else if (!sceneWritten || settingsWritten)
     console.line(">>> Error writing the outputfile \"" + pair.scenePath + "\"!");
   else
     console.line(">>> Error writing the ini file \"" + pair.settingsPath + "\"!");
@@ -58,6 +88,7 @@ bool commitOutputPair(TPOVFile& pair, Console& console) {
 void closeOutputPair(TPOVFile& pair) {
   pair.sceneFile.discard();
   pair.settingsFile.discard();
+  pair.pageFile.discard();
 }
 
 void printNameRefusal(const std::string& outputPath, Console& console) {
@@ -86,7 +117,9 @@ void writeNamedPair(TPOVFile& pair, const std::string& name, std::size_t index,
     printNameRefusal(settings.outputPath, console);
     return;
   }
-  if (!settings.templatePath.empty() && namesSameFile(scenePath, settings.templatePath)) {
+  if (!settings.templatePath.empty() &&
+      (namesSameFile(scenePath, settings.templatePath) ||
+       (settings.cataloguePage && namesSameFile(pagePathFor(scenePath), settings.templatePath)))) {
     printTemplateRefusal(console);
     return;
   }

@@ -10,19 +10,28 @@
 #include "driver/console.h"
 #include "driver/run_settings.h"
 
-// A scene file and its render settings file, written together. Both replace
-// their targets only when both were written completely.
+// A scene file and its render settings file, written together, and with
+// "/G" the catalogue page as a third file. All replace their targets only
+// when all were written completely.
 struct TPOVFile {
   std::string scenePath;
   std::string settingsPath;
+  std::string pagePath;  // empty without a catalogue page
   OutputFile sceneFile;
   OutputFile settingsFile;
+  OutputFile pageFile;
 
   std::ostream& sceneStream() { return sceneFile.stream(); }
   std::ostream& settingsStream() { return settingsFile.stream(); }
+  std::ostream& pageStream() { return pageFile.stream(); }
 };
 
-// Asks before existing targets are replaced and prepares both files.
+// The catalogue page that goes with |scenePath|: the same path ending in
+// ".html".
+std::string pagePathFor(const std::string& scenePath);
+
+// Asks before existing targets are replaced and prepares both files, and
+// the catalogue page when |settings| asks for one.
 // Returns false when the user declined or a file cannot be created; nothing
 // is then left behind and existing files are untouched.
 bool openOutputPair(TPOVFile& pair, const std::string& scenePath, const std::string& settingsPath,

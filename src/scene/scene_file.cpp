@@ -4,8 +4,10 @@
 #include <sstream>
 #include <string>
 
+#include "base/line_reader.h"
 #include "base/text_helpers.h"
 #include "platform/platform.h"
+#include "scene/catalogue_page.h"
 #include "scene/pov_text.h"
 #include "scene/render_settings.h"
 #include "scene/sample_object.h"
@@ -65,6 +67,39 @@ void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view sce
   }
 }
 
+namespace {
+
+// The configuration file's lines, which the render settings file starts
+// with and which may change how POV-Ray names the frames.
+std::vector<std::string> configurationLines(const std::string& configPath) {
+  std::vector<std::string> lines;
+  if (!fileExists(configPath)) return lines;
+  std::ifstream in(configPath, std::ios::binary);
+  LineReader reader(in);
+  std::string line;
+  while (in && reader.readWholeLine(line)) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+void writePageText(std::ostream& out, std::string_view scenePath, std::string_view settingsPath,
+                   const RunSettings& settings, const std::vector<std::string>& configLines,
+                   const TIncludesListList& catalogue, std::size_t index, SelectionScope scope) {
+  CataloguePage page;
+  page.sceneBase = platform::splitPath(scenePath).name;
+  platform::PathParts ini = platform::splitPath(settingsPath);
+  page.settingsFile = ini.name + ini.extension;
+  page.layout = settings.layout;
+  page.samplesPerImage = settings.samplesPerImage;
+  page.imageWidth = settings.imageWidth;
+  page.imageHeight = settings.imageHeight;
+  page.colorMode = settings.colorMode;
+  page.listGroups = settings.inputPattern.empty();
+  page.naming = frameNamingFor(page.sceneBase, configLines);
+  writeCataloguePage(out, page, catalogue, scope, index);
+}
+
 bool writeSceneFile(RunSettings& settings, const TIncludesListList& catalogue, TPOVFile& pair,
                     std::size_t index, SelectionScope scope, Console& console) {
   std::ifstream templateFile;
@@ -78,6 +113,9 @@ bool writeSceneFile(RunSettings& settings, const TIncludesListList& catalogue, T
   writeSceneText(pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath,
                  settings, catalogue, index, scope,
                  templateFile.is_open() ? &templateFile : nullptr, platform::localDate());
+  if (!pair.pagePath.empty())
+    writePageText(pair.pageStream(), pair.scenePath, pair.settingsPath, settings,
+                  configurationLines(settings.configPath), catalogue, index, scope);
   if (!commitOutputPair(pair, console)) return false;
 
   ++settings.sceneFilesWritten;
@@ -85,5 +123,9 @@ bool writeSceneFile(RunSettings& settings, const TIncludesListList& catalogue, T
   console.line("Written POV file: \"" +
                platform::reportedPathCase(shortenForDisplay(pair.scenePath, kDisplayPathWidth)) +
                "\"");
+  if (!pair.pagePath.empty())
+    console.line("Written catalogue page: \"" +
+                 platform::reportedPathCase(shortenForDisplay(pair.pagePath, kDisplayPathWidth)) +
+                 "\"");
   return true;
 }

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "driver/console.h"
@@ -24,6 +26,12 @@ void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view sce
                     std::string_view settingsPath, const RunSettings& settings,
                     const TIncludesListList& catalogue, std::size_t index, SelectionScope scope,
                     std::istream* templateText, std::string_view date);
+
+// Writes the catalogue page of the scene at |scenePath|. |configLines| are
+// the configuration file's lines, which decide the frame file names.
+void writePageText(std::ostream& out, std::string_view scenePath, std::string_view settingsPath,
+                   const RunSettings& settings, const std::vector<std::string>& configLines,
+                   const TIncludesListList& catalogue, std::size_t index, SelectionScope scope);
 
 // Writes and commits the open |pair|, then counts it and reports it.
 // Returns false when the template is missing or the pair could not be
