@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/run_settings.h"
+#include "driver/command_line.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -109,9 +109,7 @@ bool sameRecord(const RunSettings& a, const RunSettings& b) {
          a.listPath == b.listPath && a.modifiers == b.modifiers && a.antialias == b.antialias &&
          a.imageWidth == b.imageWidth && a.imageHeight == b.imageHeight && a.layout == b.layout &&
          a.samplesPerImage == b.samplesPerImage && a.showHelp == b.showHelp &&
-         a.showVersion == b.showVersion && a.colorMode == b.colorMode && a.namesFound == 0 &&
-         b.namesFound == 0 && a.sceneFilesWritten == 0 && b.sceneFilesWritten == 0 &&
-         !a.overwriteAllScenes && !b.overwriteAllScenes;
+         a.showVersion == b.showVersion && a.colorMode == b.colorMode;
 }
 
 }  // namespace
@@ -183,8 +181,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dirty.recurse = dirty.pausePerScreen = dirty.colorMode = dirty.showHelp = dirty.showVersion =
       true;
   dirty.antialias = false;
-  dirty.overwriteAllScenes = true;
-  dirty.namesFound = dirty.sceneFilesWritten = 7;
   dirty.outputPath = dirty.inputPattern = dirty.templatePath = dirty.listPath = dirty.modifiers =
       "x";
   dirty.morePatterns = {"y"};

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_settings.h"
+#include "driver/command_line.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Finding the first of a few given bytes in a range, sixteen bytes at a time
 // where the compiler offers vector types, else byte by byte.
-#ifndef SWATCHER_COLLECT_BYTE_SEARCH_H_
-#define SWATCHER_COLLECT_BYTE_SEARCH_H_
+#ifndef SWATCHER_BASE_BYTE_SEARCH_H_
+#define SWATCHER_BASE_BYTE_SEARCH_H_
 
 #include <bit>
 #include <cstddef>
@@ -37,4 +37,4 @@ inline const char* findAnyOf(const char* p, const char* end, char a, char b, cha
   return end;
 }
 
-#endif  // SWATCHER_COLLECT_BYTE_SEARCH_H_
+#endif  // SWATCHER_BASE_BYTE_SEARCH_H_

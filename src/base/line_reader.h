@@ -1,7 +1,7 @@
 // Line-by-line reading of text files. A line ends at "\n"; a "\r" right
 // before it belongs to the line end, so CR LF files read like LF files.
-#ifndef SWATCHER_COLLECT_LINE_READER_H_
-#define SWATCHER_COLLECT_LINE_READER_H_
+#ifndef SWATCHER_BASE_LINE_READER_H_
+#define SWATCHER_BASE_LINE_READER_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -59,4 +59,4 @@ class LineReader {
   bool atEnd_ = false;
 };
 
-#endif  // SWATCHER_COLLECT_LINE_READER_H_
+#endif  // SWATCHER_BASE_LINE_READER_H_

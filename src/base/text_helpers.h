@@ -1,6 +1,6 @@
 // Small text and path helpers shared by the readers and writers.
-#ifndef SWATCHER_COLLECT_TEXT_HELPERS_H_
-#define SWATCHER_COLLECT_TEXT_HELPERS_H_
+#ifndef SWATCHER_BASE_TEXT_HELPERS_H_
+#define SWATCHER_BASE_TEXT_HELPERS_H_
 
 #include <cstddef>
 #include <string>
@@ -45,4 +45,4 @@ std::string fileNameOf(std::string_view path);
 // one existing file.
 bool namesSameFile(std::string_view a, std::string_view b);
 
-#endif  // SWATCHER_COLLECT_TEXT_HELPERS_H_
+#endif  // SWATCHER_BASE_TEXT_HELPERS_H_

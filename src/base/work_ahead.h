@@ -2,8 +2,8 @@
 // results one by one in number order. Only the jobs run in parallel;
 // whatever the results lead to (catalogue, console, files) stays with the
 // caller, so a run's output does not depend on the number of threads.
-#ifndef SWATCHER_COLLECT_WORK_AHEAD_H_
-#define SWATCHER_COLLECT_WORK_AHEAD_H_
+#ifndef SWATCHER_BASE_WORK_AHEAD_H_
+#define SWATCHER_BASE_WORK_AHEAD_H_
 
 #include <algorithm>
 #include <condition_variable>
@@ -124,4 +124,4 @@ class WorkAhead {
   std::vector<std::thread> workers_;
 };
 
-#endif  // SWATCHER_COLLECT_WORK_AHEAD_H_
+#endif  // SWATCHER_BASE_WORK_AHEAD_H_

@@ -136,24 +136,12 @@ FileScan scanFile(const std::string& path, bool colorMode) {
   return scan;
 }
 
-void recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
-                const RunSettings& settings, bool& found, Console& console) {
-  found = !scan.listing.empty();
-  if (!found) return;
+bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
+                Reporter& reporter) {
+  if (scan.listing.empty()) return false;
   platform::makeAbsolute(path);
   path = platform::storedPathCase(path);
   catalogue.addNames("", path, std::move(scan.names));
-
-  console.line(path);
-  const std::string_view listing = scan.listing;
-  if (!console.countsLines(settings.pausePerScreen)) {
-    console.write(listing);
-    return;
-  }
-  for (std::size_t start = 0; start < listing.size();) {
-    const std::size_t end = listing.find('\n', start) + 1;
-    console.write(listing.substr(start, end - start));
-    console.pauseAfterLine(true);
-    start = end;
-  }
+  reporter.sourceListed(path, scan.listing);
+  return true;
 }

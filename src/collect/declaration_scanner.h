@@ -8,9 +8,8 @@
 #include <istream>
 #include <string>
 
+#include "base/reporter.h"
 #include "catalogue/catalogue.h"
-#include "driver/console.h"
-#include "driver/run_settings.h"
 
 // A file stops being read after this many empty lines.
 constexpr std::uint32_t kEmptyLineLimit = 10000;
@@ -32,9 +31,9 @@ struct FileScan {
 FileScan scanFile(const std::string& path, bool colorMode);
 
 // Moves the scan of the file at |path| into group "" of |catalogue| under the
-// file's absolute path and lists the file and its names on |console|. Sets
-// |found| when the file held a declaration.
-void recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
-                const RunSettings& settings, bool& found, Console& console);
+// file's absolute path and reports the file with its listing. Returns true
+// when the file held a declaration.
+bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
+                Reporter& reporter);
 
 #endif  // SWATCHER_COLLECT_DECLARATION_SCANNER_H_

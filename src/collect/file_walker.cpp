@@ -27,22 +27,21 @@ void planWalk(std::string_view pattern, bool recurse, WalkPlan& plan) {
   }
 }
 
-void countHit(WalkPlan& plan, std::size_t k, RunSettings& settings, CountedDirectories& counted) {
+bool countHit(WalkPlan& plan, std::size_t k, CountedDirectories& counted) {
   WalkPlan::Listing& listing = plan.listings[plan.files[k].listing];
-  if (listing.counted) return;
+  if (listing.counted) return false;
   listing.counted = true;
   std::string directory = listing.directory.empty() ? "." : listing.directory;
   platform::makeAbsolute(directory);
-  if (counted.insert(directory).second) ++settings.directoriesWithHits;
+  return counted.insert(directory).second;
 }
 
-void walkFiles(std::string_view pattern, TIncludesListList& catalogue, const FileVisitor& visitor,
-               RunSettings& settings, CountedDirectories& counted) {
+std::uint32_t walkFiles(std::string_view pattern, bool recurse, const FileVisitor& visitor,
+                        CountedDirectories& counted) {
   WalkPlan plan;
-  planWalk(pattern, settings.recurse, plan);
-  for (std::size_t k = 0; k < plan.files.size(); ++k) {
-    bool found = false;
-    visitor(plan.files[k].path, catalogue, settings, found);
-    if (found) countHit(plan, k, settings, counted);
-  }
+  planWalk(pattern, recurse, plan);
+  std::uint32_t directories = 0;
+  for (std::size_t k = 0; k < plan.files.size(); ++k)
+    if (visitor(plan.files[k].path) && countHit(plan, k, counted)) ++directories;
+  return directories;
 }

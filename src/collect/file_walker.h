@@ -5,19 +5,16 @@
 #define SWATCHER_COLLECT_FILE_WALKER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
-#include "catalogue/catalogue.h"
-#include "driver/run_settings.h"
-
 // Called once per matching file with its path (relative when the pattern is),
-// which it may change. Sets |found| when the file yielded something.
-using FileVisitor = std::function<void(std::string& path, TIncludesListList& catalogue,
-                                       RunSettings& settings, bool& found)>;
+// which it may change. Returns true when the file yielded something.
+using FileVisitor = std::function<bool(std::string& path)>;
 
 // The directories already counted in directoriesWithHits, by absolute path,
 // so that a directory reached by several patterns counts once.
@@ -42,11 +39,13 @@ struct WalkPlan {
 // visits them.
 void planWalk(std::string_view pattern, bool recurse, WalkPlan& plan);
 
-// Counts the listing of file |k| of |plan| in directoriesWithHits unless a
-// hit already counted it.
-void countHit(WalkPlan& plan, std::size_t k, RunSettings& settings, CountedDirectories& counted);
+// Marks the directory of file |k| of |plan| as one with a hit. Returns true
+// when no earlier hit counted that directory, in this plan or in |counted|.
+bool countHit(WalkPlan& plan, std::size_t k, CountedDirectories& counted);
 
-void walkFiles(std::string_view pattern, TIncludesListList& catalogue, const FileVisitor& visitor,
-               RunSettings& settings, CountedDirectories& counted);
+// Visits the files |pattern| reaches in order. Returns the number of
+// directories, not yet in |counted|, in which the visitor found something.
+std::uint32_t walkFiles(std::string_view pattern, bool recurse, const FileVisitor& visitor,
+                        CountedDirectories& counted);
 
 #endif  // SWATCHER_COLLECT_FILE_WALKER_H_

@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "base/line_reader.h"
+#include "base/output_file.h"
 #include "base/text_helpers.h"
 #include "collect/declaration_scanner.h"
-#include "collect/output_file.h"
 #include "platform/platform.h"
 
 bool readListText(std::istream& in, std::string_view groupKey, TIncludesListList& catalogue) {
@@ -40,89 +40,72 @@ bool readListText(std::istream& in, std::string_view groupKey, TIncludesListList
   return any;
 }
 
-// The settings are not const: every file visitor takes them so (the walker
-// counts into them).
-// cppcheck-suppress constParameter
-void readListFile(std::string& path, TIncludesListList& catalogue, RunSettings& settings,
-                  bool& found, Console& console) {
-  found = false;
+bool readListFile(std::string& path, TIncludesListList& catalogue, Reporter& reporter) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return;
+  if (!in) return false;
   platform::makeAbsolute(path);
-  if (readListText(in, path, catalogue)) {
-    console.line(path);
-    console.pauseAfterLine(settings.pausePerScreen);
-    found = true;
-  }
+  if (!readListText(in, path, catalogue)) return false;
+  reporter.listFileRead(path);
+  return true;
 }
 
-void writeListLines(std::ostream& out, RunSettings& settings, const TIncludesListList& catalogue,
-                    std::size_t s, SelectionScope scope) {
-  std::size_t first = scope == SelectionScope::OneSource ? s : 0;
-  std::size_t end = scope == SelectionScope::OneSource ? s + 1 : catalogue.sourceCount(0);
-  for (std::size_t source = first; source < end; ++source) {
-    const std::string& key = catalogue.sourceKey(0, source);
-    for (std::size_t k = 0; k < catalogue.nameCount(0, source); ++k) {
-      out << key << ", " << catalogue.nameAt(0, source, k) << '\n';
-      ++settings.namesListed;
+std::uint32_t writeListLines(std::ostream& out, const Selection& selection) {
+  std::uint32_t lines = 0;
+  for (const SourceRef& ref : selection.sources) {
+    const std::string& key = selection.catalogue->sourceKey(ref.group, ref.source);
+    for (std::size_t k = 0; k < selection.catalogue->nameCount(ref.group, ref.source); ++k) {
+      out << key << ", " << selection.catalogue->nameAt(ref.group, ref.source, k) << '\n';
+      ++lines;
     }
   }
-  ++settings.listFilesWritten;
+  return lines;
 }
 
 namespace {
 
 // Asks before an existing list file is replaced and creates its temporary
 // file. Returns false when the user declined or the file cannot be created.
-bool openListFile(OutputFile& file, const std::string& path, RunSettings& settings,
-                  Console& console) {
-  if (platform::isOrdinaryFile(path) && !settings.overwriteAllLists) {
-    console.endLine();
-    console.line(">>> The list file \"" + path + "\" already exists.");
-    char answer = console.askOverwrite();
-    if (answer == 'n') return false;
-    if (answer == 'a') settings.overwriteAllLists = true;
-  }
+bool openListFile(OutputFile& file, const std::string& path, Reporter& reporter) {
+  if (platform::isOrdinaryFile(path) && !reporter.mayReplace(FileKind::List, path)) return false;
   if (!file.open(path)) {
-    console.endLine();
-    console.line(">>> Error creating the list file \"" + path + "\"!");
+    reporter.fileFailed(FileKind::List, FileFailure::Create, path);
     return false;
   }
   return true;
 }
 
-// Writes one list file. Counters and the report line only follow a file
-// that was written completely.
-void writeOneListFile(const std::string& path, RunSettings& settings,
-                      const TIncludesListList& catalogue, std::size_t s, SelectionScope scope,
-                      Console& console) {
+// Writes one list file; only a file written completely counts.
+void writeOneListFile(const std::string& path, const Selection& selection, Reporter& reporter,
+                      WriteCounts& counts) {
   OutputFile file;
-  if (!openListFile(file, path, settings, console)) return;
-  const std::uint32_t namesBefore = settings.namesListed, filesBefore = settings.listFilesWritten;
-  writeListLines(file.stream(), settings, catalogue, s, scope);
+  if (!openListFile(file, path, reporter)) return;
+  const std::uint32_t names = writeListLines(file.stream(), selection);
   if (!file.commit()) {
-    settings.namesListed = namesBefore;
-    settings.listFilesWritten = filesBefore;
-    console.endLine();
-    console.line(">>> Error writing the list file \"" + path + "\"!");
+    reporter.fileFailed(FileKind::List, FileFailure::Write, path);
     return;
   }
-  console.line("Written list file: \"" +
-               platform::reportedPathCase(shortenForDisplay(path, kDisplayPathWidth)) + "\"");
+  ++counts.files;
+  counts.names += names;
+  reporter.fileWritten(FileKind::List, path);
 }
 
 }  // namespace
 
-void writeListFiles(RunSettings& settings, const TIncludesListList& catalogue, Console& console) {
+WriteCounts writeListFiles(const RunSettings& settings, const TIncludesListList& catalogue,
+                           Reporter& reporter) {
+  WriteCounts counts;
   platform::PathParts list = platform::splitPath(settings.listPath);
   if (isStarName(settings.listPath)) {
     for (std::size_t s = 0; s < catalogue.sourceCount(0); ++s) {
       std::string name = platform::splitPath(catalogue.sourceKey(0, s)).name;
       std::string path = platform::mergePath(list.drive, list.directory, name, ".lst");
-      writeOneListFile(path, settings, catalogue, s, SelectionScope::OneSource, console);
+      writeOneListFile(path, selectSources(catalogue, SelectionScope::OneSource, s), reporter,
+                       counts);
     }
   } else {
     std::string path = platform::mergePath(list.drive, list.directory, list.name, ".lst");
-    writeOneListFile(path, settings, catalogue, 0, SelectionScope::AllSources, console);
+    writeOneListFile(path, selectSources(catalogue, SelectionScope::AllSources, 0), reporter,
+                     counts);
   }
+  return counts;
 }

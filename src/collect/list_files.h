@@ -3,31 +3,31 @@
 #ifndef SWATCHER_COLLECT_LIST_FILES_H_
 #define SWATCHER_COLLECT_LIST_FILES_H_
 
-#include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "base/reporter.h"
+#include "base/run_settings.h"
 #include "catalogue/catalogue.h"
-#include "driver/console.h"
-#include "driver/run_settings.h"
+#include "catalogue/selection.h"
 
 // Adds the entries of one list file's text to |catalogue| under |groupKey|.
 // Returns true when at least one line was a valid entry.
 bool readListText(std::istream& in, std::string_view groupKey, TIncludesListList& catalogue);
 
 // The visitor for list files: reads the file at |path| (made absolute) and
-// lists its path when it yielded an entry.
-void readListFile(std::string& path, TIncludesListList& catalogue, RunSettings& settings,
-                  bool& found, Console& console);
+// reports it when it yielded an entry. Returns true then.
+bool readListFile(std::string& path, TIncludesListList& catalogue, Reporter& reporter);
 
-// Writes the lines of source |s| of group 0 (OneSource) or of every source
-// of group 0 (AllSources) and counts them in namesListed.
-void writeListLines(std::ostream& out, RunSettings& settings, const TIncludesListList& catalogue,
-                    std::size_t s, SelectionScope scope);
+// Writes a line per name of the sources of |selection|. Returns the number of
+// lines.
+std::uint32_t writeListLines(std::ostream& out, const Selection& selection);
 
 // Writes the list file or files for |settings|.listPath after a scan.
-void writeListFiles(RunSettings& settings, const TIncludesListList& catalogue, Console& console);
+WriteCounts writeListFiles(const RunSettings& settings, const TIncludesListList& catalogue,
+                           Reporter& reporter);
 
 #endif  // SWATCHER_COLLECT_LIST_FILES_H_

@@ -63,12 +63,9 @@ TEST(WriteListLines, OneLinePerNameInCatalogueOrder) {
   catalogue.addName("", "/b.inc", "X");
   catalogue.addName("", "/a.inc", "Y");
   catalogue.addName("", "/b.inc", "Z");
-  RunSettings settings;
   std::ostringstream all, one;
-  writeListLines(all, settings, catalogue, 0, SelectionScope::AllSources);
+  EXPECT_EQ(writeListLines(all, selectSources(catalogue, SelectionScope::AllSources, 0)), 3u);
   EXPECT_EQ(all.str(), "/b.inc, X\n/b.inc, Z\n/a.inc, Y\n");
-  writeListLines(one, settings, catalogue, 1, SelectionScope::OneSource);
+  EXPECT_EQ(writeListLines(one, selectSources(catalogue, SelectionScope::OneSource, 1)), 1u);
   EXPECT_EQ(one.str(), "/a.inc, Y\n");
-  EXPECT_EQ(settings.namesListed, 4u);
-  EXPECT_EQ(settings.listFilesWritten, 2u);
 }

@@ -8,11 +8,13 @@
 #include "collect/declaration_scanner.h"
 #include "collect/file_walker.h"
 #include "collect/list_files.h"
-#include "driver/run_settings.h"
+#include "driver/command_line.h"
+#include "driver/messages.h"
 #include "driver/summary.h"
 #include "driver/usage.h"
 #include "platform/platform.h"
 #include "scene/output_pairs.h"
+#include "scene/scene_pair.h"
 
 namespace {
 
@@ -33,9 +35,10 @@ const std::string* tooLongPath(const RunSettings& settings) {
 
 // Scans every file the input patterns reach, in walking order, into group ""
 // of |catalogue|. The files are read and scanned ahead on worker threads;
-// the catalogue and the console take the results here, in order.
-void scanSources(RunSettings& settings, TIncludesListList& catalogue, CountedDirectories& counted,
-                 Console& console) {
+// the catalogue and the reporter take the results here, in order. Returns the
+// number of directories with hits.
+std::uint32_t scanSources(const RunSettings& settings, TIncludesListList& catalogue,
+                          CountedDirectories& counted, Reporter& reporter) {
   WalkPlan plan;
   planWalk(settings.inputPattern, settings.recurse, plan);
   for (const std::string& pattern : settings.morePatterns)
@@ -46,13 +49,13 @@ void scanSources(RunSettings& settings, TIncludesListList& catalogue, CountedDir
       plan.files.size(),
       [&plan, colorMode](std::size_t k) { return scanFile(plan.files[k].path, colorMode); },
       kFilesAheadPerThread);
+  std::uint32_t directories = 0;
   for (std::size_t k = 0; k < plan.files.size(); ++k) {
     FileScan scan = scans.take(k);
     std::string path = plan.files[k].path;
-    bool found = false;
-    recordScan(path, scan, catalogue, settings, found, console);
-    if (found) countHit(plan, k, settings, counted);
+    if (recordScan(path, scan, catalogue, reporter) && countHit(plan, k, counted)) ++directories;
   }
+  return directories;
 }
 
 }  // namespace
@@ -67,8 +70,7 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
     return 0;
   }
   if (const std::string* path = tooLongPath(settings)) {
-    console.line(">>> The path \"" + *path + "\" is too long!");
-    console.endLine();
+    printPathTooLong(*path, console);
     return 0;
   }
   if (!nameAllowed) {
@@ -89,27 +91,38 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
 
   TIncludesListList catalogue(platform::namesIgnoreCase());
   CountedDirectories counted;
+  ConsoleReporter reporter(console, settings.pausePerScreen);
+  RunCounts counts;
   if (!settings.inputPattern.empty()) {
-    scanSources(settings, catalogue, counted, console);
+    counts.directoriesWithHits = scanSources(settings, catalogue, counted, reporter);
     console.endLine();
-    settings.filesFound = static_cast<std::uint32_t>(catalogue.sourceCount(0));
+    counts.filesFound = static_cast<std::uint32_t>(catalogue.sourceCount(0));
     if (!settings.outputPath.empty()) {
-      writeScenes(settings, catalogue, console);
+      const WriteCounts scenes = writeScenes(settings, catalogue, reporter);
+      counts.sceneFilesWritten = scenes.files;
+      counts.namesRendered = scenes.names;
       console.endLine();
     }
     if (!settings.listPath.empty()) {
-      writeListFiles(settings, catalogue, console);
+      const WriteCounts lists = writeListFiles(settings, catalogue, reporter);
+      counts.listFilesWritten = lists.files;
+      counts.namesListed = lists.names;
       console.endLine();
     }
   } else {
-    FileVisitor read = [&console](std::string& path, TIncludesListList& names, RunSettings& run,
-                                  bool& found) { readListFile(path, names, run, found, console); };
-    walkFiles(settings.listPath, catalogue, read, settings, counted);
-    settings.filesFound = static_cast<std::uint32_t>(catalogue.groupCount());
-    if (!settings.outputPath.empty()) writeScenes(settings, catalogue, console);
+    FileVisitor read = [&catalogue, &reporter](std::string& path) {
+      return readListFile(path, catalogue, reporter);
+    };
+    counts.directoriesWithHits = walkFiles(settings.listPath, settings.recurse, read, counted);
+    counts.filesFound = static_cast<std::uint32_t>(catalogue.groupCount());
+    if (!settings.outputPath.empty()) {
+      const WriteCounts scenes = writeScenes(settings, catalogue, reporter);
+      counts.sceneFilesWritten = scenes.files;
+      counts.namesRendered = scenes.names;
+    }
   }
-  settings.namesFound = static_cast<std::uint32_t>(catalogue.totalNameCount());
-  printSummary(settings, console);
+  counts.namesFound = static_cast<std::uint32_t>(catalogue.totalNameCount());
+  printSummary(settings, counts, console);
   return 1;
 }
 

@@ -14,44 +14,44 @@ std::string counted(std::uint32_t count, std::string_view kind) {
 
 }  // namespace
 
-std::string composeSummary(const RunSettings& s) {
+std::string composeSummary(const RunSettings& s, const RunCounts& n) {
   const std::string kind = s.colorMode ? "color" : "texture";
   const bool scanned = !s.inputPattern.empty();
   const bool scene = !s.outputPath.empty();
   const bool list = !s.listPath.empty();
   std::string text;
 
-  if (s.namesFound == 0 && (scanned || list)) {
+  if (n.namesFound == 0 && (scanned || list)) {
     const std::string& pattern = scanned ? s.inputPattern : s.listPath;
     text = "No " + kind + "s found in " + (scanned ? "" : "list ") + "file" +
            (isStarName(pattern) ? "s" : "") + " " + quoted(pattern);
-  } else if ((scene || (scanned && list)) && s.sceneFilesWritten == 0 && s.listFilesWritten == 0) {
+  } else if ((scene || (scanned && list)) && n.sceneFilesWritten == 0 && n.listFilesWritten == 0) {
     text = "Nothing done";
   } else if (scanned && (scene || list)) {
     text = "Written ";
     if (scene) {
-      text += counted(s.namesRendered, kind) + " to ";
-      text += isStarName(s.outputPath) ? counted(s.sceneFilesWritten, "POV file")
+      text += counted(n.namesRendered, kind) + " to ";
+      text += isStarName(s.outputPath) ? counted(n.sceneFilesWritten, "POV file")
                                        : "POV file " + quoted(s.outputPath);
       if (list) text += " and ";
     }
     if (list) {
-      text += counted(s.namesListed, kind) + " to ";
-      text += isStarName(s.listPath) ? counted(s.listFilesWritten, "list file")
+      text += counted(n.namesListed, kind) + " to ";
+      text += isStarName(s.listPath) ? counted(n.listFilesWritten, "list file")
                                      : "list file " + quoted(s.listPath);
     }
   } else if (list && scene) {
-    text = "Written " + counted(s.namesRendered, kind) + " from ";
-    text += isStarName(s.listPath) ? counted(s.filesFound, "list file")
+    text = "Written " + counted(n.namesRendered, kind) + " from ";
+    text += isStarName(s.listPath) ? counted(n.filesFound, "list file")
                                    : "list file " + quoted(s.listPath);
     text += " to ";
-    text += isStarName(s.outputPath) ? counted(s.sceneFilesWritten, "POV file")
+    text += isStarName(s.outputPath) ? counted(n.sceneFilesWritten, "POV file")
                                      : "POV file " + quoted(s.outputPath);
   } else if (scanned || list) {
-    text = "Found " + counted(s.namesFound, kind) + " in " + std::to_string(s.filesFound) +
-           (list ? " list" : "") + " file" + plural(s.filesFound) + " and " +
-           std::to_string(s.directoriesWithHits) + " director" +
-           (s.directoriesWithHits == 1 ? "y" : "ies");
+    text = "Found " + counted(n.namesFound, kind) + " in " + std::to_string(n.filesFound) +
+           (list ? " list" : "") + " file" + plural(n.filesFound) + " and " +
+           std::to_string(n.directoriesWithHits) + " director" +
+           (n.directoriesWithHits == 1 ? "y" : "ies");
   }
   return text + ".";
 }
@@ -76,6 +76,6 @@ void printWrapped(std::string_view sentence, Console& console) {
   console.endLine();
 }
 
-void printSummary(const RunSettings& settings, Console& console) {
-  printWrapped(composeSummary(settings), console);
+void printSummary(const RunSettings& settings, const RunCounts& counts, Console& console) {
+  printWrapped(composeSummary(settings, counts), console);
 }

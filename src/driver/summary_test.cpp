@@ -18,77 +18,78 @@ std::string wrapped(std::string_view sentence) {
 
 TEST(ComposeSummary, Forms) {
   struct Case {
-    void (*set)(RunSettings&);
+    void (*set)(RunSettings&, RunCounts&);
     const char* expected;
   };
   const Case cases[] = {
-      {[](RunSettings& s) { s.inputPattern = "/pov/include/*.inc"; },
+      {[](RunSettings& s, RunCounts&) { s.inputPattern = "/pov/include/*.inc"; },
        "No textures found in files \"/pov/include/*.inc\"."},
-      {[](RunSettings& s) {
+      {[](RunSettings& s, RunCounts&) {
          s.listPath = "names.lst";
          s.colorMode = true;
        },
        "No colors found in list file \"names.lst\"."},
-      {[](RunSettings& s) {
+      {[](RunSettings& s, RunCounts& n) {
          s.inputPattern = "a.inc";
          s.outputPath = "x.pov";
-         s.namesFound = 3;
+         n.namesFound = 3;
        },
        "Nothing done."},
-      {[](RunSettings& s) {
+      {[](RunSettings& s, RunCounts& n) {
          s.inputPattern = "a.inc";
          s.outputPath = "textures.pov";
-         s.namesFound = 120;
-         s.namesRendered = 120;
-         s.sceneFilesWritten = 1;
+         n.namesFound = 120;
+         n.namesRendered = 120;
+         n.sceneFilesWritten = 1;
        },
        "Written 120 textures to POV file \"textures.pov\"."},
-      {[](RunSettings& s) {
+      {[](RunSettings& s, RunCounts& n) {
          s.inputPattern = "a.inc";
          s.outputPath = "*.pov";
-         s.namesFound = 120;
-         s.namesRendered = 120;
-         s.sceneFilesWritten = 9;
+         n.namesFound = 120;
+         n.namesRendered = 120;
+         n.sceneFilesWritten = 9;
        },
        "Written 120 textures to 9 POV files."},
-      {[](RunSettings& s) {
+      {[](RunSettings& s, RunCounts& n) {
          s.inputPattern = "a.inc";
          s.outputPath = "x.pov";
          s.listPath = "x.lst";
-         s.namesFound = 57;
-         s.namesListed = 57;
-         s.listFilesWritten = 1;
+         n.namesFound = 57;
+         n.namesListed = 57;
+         n.listFilesWritten = 1;
        },
        "Written 0 textures to POV file \"x.pov\" and 57 textures to list file \"x.lst\"."},
-      {[](RunSettings& s) {
+      {[](RunSettings& s, RunCounts& n) {
          s.listPath = "*.lst";
          s.outputPath = "all.pov";
-         s.namesFound = 35;
-         s.namesRendered = 35;
-         s.filesFound = 3;
-         s.sceneFilesWritten = 1;
+         n.namesFound = 35;
+         n.namesRendered = 35;
+         n.filesFound = 3;
+         n.sceneFilesWritten = 1;
        },
        "Written 35 textures from 3 list files to POV file \"all.pov\"."},
-      {[](RunSettings& s) {
+      {[](RunSettings& s, RunCounts& n) {
          s.inputPattern = "*.inc";
-         s.namesFound = 120;
-         s.filesFound = 9;
-         s.directoriesWithHits = 4;
+         n.namesFound = 120;
+         n.filesFound = 9;
+         n.directoriesWithHits = 4;
        },
        "Found 120 textures in 9 files and 4 directories."},
-      {[](RunSettings& s) {
+      {[](RunSettings& s, RunCounts& n) {
          s.listPath = "a.lst";
          s.colorMode = true;
-         s.namesFound = 1;
-         s.filesFound = 1;
-         s.directoriesWithHits = 1;
+         n.namesFound = 1;
+         n.filesFound = 1;
+         n.directoriesWithHits = 1;
        },
        "Found 1 color in 1 list file and 1 directory."},
   };
   for (const Case& c : cases) {
     RunSettings s;
-    c.set(s);
-    EXPECT_EQ(composeSummary(s), c.expected);
+    RunCounts n;
+    c.set(s, n);
+    EXPECT_EQ(composeSummary(s, n), c.expected);
   }
 }
 

@@ -241,25 +241,6 @@ struct PageWriter {
   }
 };
 
-// Calls |visit(g, s)| for every source of the selection, in scene order.
-template <typename Visit>
-void forEachSource(const TIncludesListList& catalogue, SelectionScope scope, std::size_t index,
-                   Visit visit) {
-  switch (scope) {
-    case SelectionScope::OneSource: visit(0, index); break;
-    case SelectionScope::AllSources:
-      for (std::size_t s = 0; s < catalogue.sourceCount(0); ++s) visit(0, s);
-      break;
-    case SelectionScope::OneGroup:
-      for (std::size_t s = 0; s < catalogue.sourceCount(index); ++s) visit(index, s);
-      break;
-    case SelectionScope::AllGroups:
-      for (std::size_t g = 0; g < catalogue.groupCount(); ++g)
-        for (std::size_t s = 0; s < catalogue.sourceCount(g); ++s) visit(g, s);
-      break;
-  }
-}
-
 }  // namespace
 
 std::string htmlEscape(std::string_view text) {
@@ -294,15 +275,10 @@ std::string urlForPath(std::string_view path) {
   return out;
 }
 
-void writeCataloguePage(std::ostream& out, const CataloguePage& page,
-                        const TIncludesListList& catalogue, SelectionScope scope,
-                        std::size_t index) {
-  std::uint64_t total = 0;
-  std::size_t sources = 0;
-  forEachSource(catalogue, scope, index, [&](std::size_t g, std::size_t s) {
-    total += catalogue.nameCount(g, s);
-    ++sources;
-  });
+void writeCataloguePage(std::ostream& out, const CataloguePage& page, const Selection& selection) {
+  const TIncludesListList& catalogue = *selection.catalogue;
+  const std::uint64_t total = selection.nameCount;
+  const std::size_t sources = selection.sources.size();
   const std::uint32_t perImage = page.samplesPerImage ? page.samplesPerImage : 1;
   CataloguePage fixed = page;
   fixed.samplesPerImage = perImage;
@@ -366,7 +342,7 @@ void writeCataloguePage(std::ostream& out, const CataloguePage& page,
     // The program does not know where a template puts its samples: each
     // frame is shown whole, with the names it holds.
     std::uint32_t frame = 0;
-    forEachSource(catalogue, scope, index, [&](std::size_t g, std::size_t s) {
+    for (const auto& [g, s] : selection.sources) {
       const std::string file = fileNameOf(catalogue.sourceKey(g, s));
       for (std::size_t i = 0; i < catalogue.nameCount(g, s); ++i) {
         if (writer.k % perImage == 0) {
@@ -383,11 +359,11 @@ void writeCataloguePage(std::ostream& out, const CataloguePage& page,
         }
         writer.appendEntry(catalogue.nameAt(g, s, i), file, false);
       }
-    });
+    }
     if (frame) o += "</ul></section>\n";
   } else {
     std::size_t lastGroup = static_cast<std::size_t>(-1);
-    forEachSource(catalogue, scope, index, [&](std::size_t g, std::size_t s) {
+    for (const auto& [g, s] : selection.sources) {
       if (fixed.listGroups && g != lastGroup) {
         if (lastGroup != static_cast<std::size_t>(-1)) o += "</div>\n";
         o += "<div class=\"group\">";
@@ -395,7 +371,7 @@ void writeCataloguePage(std::ostream& out, const CataloguePage& page,
         lastGroup = g;
       }
       writer.appendSource(catalogue, g, s, fixed.listGroups ? "h3" : "h2");
-    });
+    }
     if (lastGroup != static_cast<std::size_t>(-1)) o += "</div>\n";
   }
   o += "</main>\n<script>\n";

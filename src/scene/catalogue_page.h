@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/catalogue.h"
-#include "driver/run_settings.h"
+#include "base/run_settings.h"
+#include "catalogue/selection.h"
 #include "scene/frame_images.h"
 
 // What the page needs to know about its scene besides the names.
@@ -35,9 +35,7 @@ std::string htmlEscape(std::string_view text);
 // percent-encoded. A path with a drive letter becomes a file: URL.
 std::string urlForPath(std::string_view path);
 
-// Writes the page for the names of |scope| and |index|, in scene order.
-void writeCataloguePage(std::ostream& out, const CataloguePage& page,
-                        const TIncludesListList& catalogue, SelectionScope scope,
-                        std::size_t index);
+// Writes the page for the names of |selection|, in scene order.
+void writeCataloguePage(std::ostream& out, const CataloguePage& page, const Selection& selection);
 
 #endif  // SWATCHER_SCENE_CATALOGUE_PAGE_H_

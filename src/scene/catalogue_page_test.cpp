@@ -7,10 +7,10 @@
 
 namespace {
 
-std::string pageFor(const TIncludesListList& catalogue, CataloguePage page,
-                    SelectionScope scope = SelectionScope::AllSources, std::size_t index = 0) {
+std::string pageFor(const TIncludesListList& catalogue, const CataloguePage& page,
+                    SelectionScope scope = SelectionScope::AllSources) {
   std::ostringstream out;
-  writeCataloguePage(out, page, catalogue, scope, index);
+  writeCataloguePage(out, page, selectSources(catalogue, scope, 0));
   return out.str();
 }
 

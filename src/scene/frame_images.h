@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/run_settings.h"
+#include "base/run_settings.h"
 
 // A rectangle of a frame, in fractions of the frame's width and height,
 // measured from its top left corner. A cell of an outer column or row may

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "driver/run_settings.h"
+#include "base/run_settings.h"
 
 // Copies every line of the text file at |path| to |out|, lines longer than
 // the text line limit in pieces. Returns false when the file cannot be read.

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "driver/run_settings.h"
+#include "base/run_settings.h"
 
 void writeSampleObject(std::ostream& out, const RunSettings& settings);
 

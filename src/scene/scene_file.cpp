@@ -15,23 +15,10 @@
 #include "scene/selection_block.h"
 #include "scene/template_merge.h"
 
-std::uint32_t sampleCountFor(const TIncludesListList& catalogue, SelectionScope scope,
-                             std::size_t index) {
-  std::size_t count = 0;
-  switch (scope) {
-    case SelectionScope::OneSource: count = catalogue.nameCount(0, index); break;
-    case SelectionScope::AllSources: count = catalogue.groupNameCount(0); break;
-    case SelectionScope::OneGroup: count = catalogue.groupNameCount(index); break;
-    case SelectionScope::AllGroups: count = catalogue.totalNameCount(); break;
-  }
-  return static_cast<std::uint32_t>(count);
-}
-
-void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view scenePath,
-                    std::string_view settingsPath, const RunSettings& settings,
-                    const TIncludesListList& catalogue, std::size_t index, SelectionScope scope,
-                    std::istream* templateText, std::string_view date) {
-  const std::uint32_t sampleCount = sampleCountFor(catalogue, scope, index);
+void writeSceneText(const SceneStreams& out, const RunSettings& settings,
+                    const Selection& selection, std::istream* templateText, std::string_view date) {
+  std::ostream& scene = out.scene;
+  const std::uint32_t sampleCount = selection.nameCount;
   const std::uint32_t imageCount = imageCountFor(sampleCount, settings.samplesPerImage);
   const bool useTemplate = settings.layout == LayoutMode::Template;
   const bool framed = settings.samplesPerImage > 1;
@@ -40,7 +27,7 @@ void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view sce
   TemplateLines lines(templateText ? *templateText : noTemplate);
 
   if (!useTemplate) {
-    writeScenePreamble(scene, settingsPath, settings, sampleCount, catalogue, scope, index, date);
+    writeScenePreamble(scene, out.settingsPath, settings, selection, date);
   } else {
     // The template's own (newer) language version is in force here, which
     // wants a semicolon after float and colour declarations.
@@ -56,8 +43,8 @@ void writeSceneText(std::ostream& scene, std::ostream& ini, std::string_view sce
 
   std::string_view blockIndent = !useTemplate ? "    " : framed ? "  " : "";
   if (settings.layout == LayoutMode::Single) blockIndent = "";
-  writeSelectionBlock(scene, catalogue, scope, index, settings.colorMode, blockIndent, useTemplate);
-  writeRenderSettings(ini, scenePath, settings, imageCount);
+  writeSelectionBlock(scene, selection, settings.colorMode, blockIndent, useTemplate);
+  writeRenderSettings(out.ini, out.scenePath, settings, imageCount);
 
   if (!useTemplate) {
     writeSampleObject(scene, settings);
@@ -85,7 +72,7 @@ std::vector<std::string> configurationLines(const std::string& configPath) {
 
 void writePageText(std::ostream& out, std::string_view scenePath, std::string_view settingsPath,
                    const RunSettings& settings, const std::vector<std::string>& configLines,
-                   const TIncludesListList& catalogue, std::size_t index, SelectionScope scope) {
+                   const Selection& selection) {
   CataloguePage page;
   page.sceneBase = platform::splitPath(scenePath).name;
   platform::PathParts ini = platform::splitPath(settingsPath);
@@ -97,35 +84,27 @@ void writePageText(std::ostream& out, std::string_view scenePath, std::string_vi
   page.colorMode = settings.colorMode;
   page.listGroups = settings.inputPattern.empty();
   page.naming = frameNamingFor(page.sceneBase, configLines);
-  writeCataloguePage(out, page, catalogue, scope, index);
+  writeCataloguePage(out, page, selection);
 }
 
-bool writeSceneFile(RunSettings& settings, const TIncludesListList& catalogue, TPOVFile& pair,
-                    std::size_t index, SelectionScope scope, Console& console) {
+bool writeSceneFile(const RunSettings& settings, const Selection& selection, TPOVFile& pair,
+                    Reporter& reporter) {
   std::ifstream templateFile;
   if (settings.layout == LayoutMode::Template) {
     if (!platform::isOrdinaryFile(settings.templatePath)) {
-      console.line(">>> The templatefile \"" + settings.templatePath + "\" doesn't exist.");
+      reporter.templateMissing(settings.templatePath);
       return false;
     }
     templateFile.open(settings.templatePath, std::ios::binary);
   }
-  writeSceneText(pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath,
-                 settings, catalogue, index, scope,
-                 templateFile.is_open() ? &templateFile : nullptr, platform::localDate());
+  writeSceneText({pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath},
+                 settings, selection, templateFile.is_open() ? &templateFile : nullptr,
+                 platform::localDate());
   if (!pair.pagePath.empty())
     writePageText(pair.pageStream(), pair.scenePath, pair.settingsPath, settings,
-                  configurationLines(settings.configPath), catalogue, index, scope);
-  if (!commitOutputPair(pair, console)) return false;
-
-  ++settings.sceneFilesWritten;
-  settings.namesRendered += sampleCountFor(catalogue, scope, index);
-  console.line("Written POV file: \"" +
-               platform::reportedPathCase(shortenForDisplay(pair.scenePath, kDisplayPathWidth)) +
-               "\"");
-  if (!pair.pagePath.empty())
-    console.line("Written catalogue page: \"" +
-                 platform::reportedPathCase(shortenForDisplay(pair.pagePath, kDisplayPathWidth)) +
-                 "\"");
+                  configurationLines(settings.configPath), selection);
+  if (!commitOutputPair(pair, reporter)) return false;
+  reporter.fileWritten(FileKind::Scene, pair.scenePath);
+  if (!pair.pagePath.empty()) reporter.fileWritten(FileKind::Page, pair.pagePath);
   return true;
 }

@@ -25,11 +25,6 @@ GridConstants gridFor(LayoutMode layout) {
   }
 }
 
-void writeSourceIncludes(std::ostream& out, const TIncludesListList& catalogue, std::size_t g) {
-  for (std::size_t s = 0; s < catalogue.sourceCount(g); ++s)
-    out << "#include " << povIncludeName(catalogue.sourceKey(g, s)) << '\n';
-}
-
 }  // namespace
 
 std::uint32_t imageCountFor(std::uint32_t sampleCount, std::uint32_t samplesPerImage) {
@@ -38,9 +33,9 @@ std::uint32_t imageCountFor(std::uint32_t sampleCount, std::uint32_t samplesPerI
 }
 
 void writeScenePreamble(std::ostream& out, std::string_view settingsPath,
-                        const RunSettings& settings, std::uint32_t sampleCount,
-                        const TIncludesListList& catalogue, SelectionScope scope, std::size_t index,
+                        const RunSettings& settings, const Selection& selection,
                         std::string_view date) {
+  const std::uint32_t sampleCount = selection.nameCount;
   const SceneWords& w = sceneWords(settings.colorMode);
   const std::uint32_t imageCount = imageCountFor(sampleCount, settings.samplesPerImage);
   const bool grid = settings.layout != LayoutMode::Single;
@@ -80,20 +75,9 @@ void writeScenePreamble(std::ostream& out, std::string_view settingsPath,
       << "+1.5)\n";
   out << "#end\n\n\n";
   out << "// The following includes would be needed to render the scene.\n";
-  switch (scope) {
-    case SelectionScope::OneSource:
-      if (index < catalogue.sourceCount(0))
-        out << "#include " << povIncludeName(catalogue.sourceKey(0, index)) << '\n';
-      break;
-    case SelectionScope::AllSources: writeSourceIncludes(out, catalogue, 0); break;
-    case SelectionScope::OneGroup:
-      if (index < catalogue.groupCount()) writeSourceIncludes(out, catalogue, index);
-      break;
-    case SelectionScope::AllGroups:
-      for (std::size_t group = 0; group < catalogue.groupCount(); ++group)
-        writeSourceIncludes(out, catalogue, group);
-      break;
-  }
+  for (const SourceRef& ref : selection.sources)
+    out << "#include " << povIncludeName(selection.catalogue->sourceKey(ref.group, ref.source))
+        << '\n';
   out << '\n';
   if (!grid) return;
   out << "#declare XCount = " << g.xCount << '\n';

@@ -4,22 +4,20 @@
 #ifndef SWATCHER_SCENE_SCENE_PREAMBLE_H_
 #define SWATCHER_SCENE_SCENE_PREAMBLE_H_
 
-#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string_view>
 
-#include "catalogue/catalogue.h"
-#include "driver/run_settings.h"
+#include "base/run_settings.h"
+#include "catalogue/selection.h"
 
 // Images needed for |sampleCount| samples at |samplesPerImage| per image.
 std::uint32_t imageCountFor(std::uint32_t sampleCount, std::uint32_t samplesPerImage);
 
 // |settingsPath| names the scene's render settings file; |date| is the
-// creation date as "%m/%d/%Y".
+// creation date as "%m/%d/%Y". The scene shows the names of |selection|.
 void writeScenePreamble(std::ostream& out, std::string_view settingsPath,
-                        const RunSettings& settings, std::uint32_t sampleCount,
-                        const TIncludesListList& catalogue, SelectionScope scope, std::size_t index,
+                        const RunSettings& settings, const Selection& selection,
                         std::string_view date);
 
 #endif  // SWATCHER_SCENE_SCENE_PREAMBLE_H_

@@ -24,7 +24,8 @@ TEST(SelectionBlock, NumbersCasesAcrossSourcesWithTheirFiles) {
   catalogue.addName("", "/lib/a.inc", "T1");
   catalogue.addName("", "/lib/b", "T2");
   std::ostringstream out;
-  writeSelectionBlock(out, catalogue, SelectionScope::AllSources, 0, false, "  ", false);
+  writeSelectionBlock(out, selectSources(catalogue, SelectionScope::AllSources, 0), false, "  ",
+                      false);
   EXPECT_EQ(out.str(),
             "  #switch (TextureNr)\n"
             "    #case (1)\n"
@@ -64,8 +65,8 @@ TEST(SceneText, TemplateHeaderDeclaresCountsWithSemicolons) {
   settings.configPath = "/nonexistent/swatcher.ini";
   std::istringstream templ("A\n#include swatcher\nB\n");
   std::ostringstream scene, ini;
-  writeSceneText(scene, ini, "/out/x.pov", "/out/x.ini", settings, catalogue, 0,
-                 SelectionScope::AllSources, &templ, "01/02/2003");
+  writeSceneText({scene, ini, "/out/x.pov", "/out/x.ini"}, settings,
+                 selectSources(catalogue, SelectionScope::AllSources, 0), &templ, "01/02/2003");
   const std::string text = scene.str();
   EXPECT_EQ(text.rfind("\n// ***", 0), 0u);
   EXPECT_NE(text.find("#declare TexturesCount = 13;\n#declare TextureNr = int(24*clock+1.5);\n"),

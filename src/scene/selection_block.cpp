@@ -83,12 +83,6 @@ void addSourcePieces(const TIncludesListList& catalogue, std::size_t g, std::siz
   }
 }
 
-void addGroupPieces(const TIncludesListList& catalogue, std::size_t g, std::uint32_t& caseNumber,
-                    std::vector<Piece>& pieces) {
-  for (std::size_t s = 0; s < catalogue.sourceCount(g); ++s)
-    addSourcePieces(catalogue, g, s, caseNumber, pieces);
-}
-
 void writeCases(std::ostream& out, const TIncludesListList& catalogue,
                 const std::vector<Piece>& pieces, bool colorMode, std::string_view blockIndent,
                 bool terminate) {
@@ -124,29 +118,16 @@ void writeSampleCase(std::ostream& out, std::string_view sourcePath, std::string
   out << text;
 }
 
-void writeSelectionBlock(std::ostream& out, const TIncludesListList& catalogue,
-                         SelectionScope scope, std::size_t index, bool colorMode,
+void writeSelectionBlock(std::ostream& out, const Selection& selection, bool colorMode,
                          std::string_view blockIndent, bool terminate) {
   const SceneWords& w = sceneWords(colorMode);
   const std::string_view kind = colorMode ? "Color" : "Texture";
   out << blockIndent << "#switch (" << w.nr << ")\n";
   std::uint32_t caseNumber = 0;
   std::vector<Piece> pieces;
-  switch (scope) {
-    case SelectionScope::OneSource:
-      if (index < catalogue.sourceCount(0))
-        addSourcePieces(catalogue, 0, index, caseNumber, pieces);
-      break;
-    case SelectionScope::AllSources: addGroupPieces(catalogue, 0, caseNumber, pieces); break;
-    case SelectionScope::OneGroup:
-      if (index < catalogue.groupCount()) addGroupPieces(catalogue, index, caseNumber, pieces);
-      break;
-    case SelectionScope::AllGroups:
-      for (std::size_t g = 0; g < catalogue.groupCount(); ++g)
-        addGroupPieces(catalogue, g, caseNumber, pieces);
-      break;
-  }
-  writeCases(out, catalogue, pieces, colorMode, blockIndent, terminate);
+  for (const SourceRef& ref : selection.sources)
+    addSourcePieces(*selection.catalogue, ref.group, ref.source, caseNumber, pieces);
+  writeCases(out, *selection.catalogue, pieces, colorMode, blockIndent, terminate);
   out << blockIndent << "#end\n";
   out << blockIndent << "#ifdef (" << w.nr << ")\n";
   out << blockIndent << "  #debug concat(\">>>>>>>> " << kind << " nr. \", str(" << w.nr

@@ -3,13 +3,11 @@
 #ifndef SWATCHER_SCENE_SELECTION_BLOCK_H_
 #define SWATCHER_SCENE_SELECTION_BLOCK_H_
 
-#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string_view>
 
-#include "catalogue/catalogue.h"
-#include "driver/run_settings.h"
+#include "catalogue/selection.h"
 
 // Writes the five lines of one case. |terminate| ends the colour declaration
 // with ";" (needed where the template's newer language version is in force).
@@ -17,9 +15,8 @@ void writeSampleCase(std::ostream& out, std::string_view sourcePath, std::string
                      bool colorMode, std::string_view blockIndent, std::uint32_t caseNumber,
                      bool terminate);
 
-// Writes the whole block for the names of |scope| and |index|.
-void writeSelectionBlock(std::ostream& out, const TIncludesListList& catalogue,
-                         SelectionScope scope, std::size_t index, bool colorMode,
+// Writes the whole block for the names of |selection|.
+void writeSelectionBlock(std::ostream& out, const Selection& selection, bool colorMode,
                          std::string_view blockIndent, bool terminate);
 
 #endif  // SWATCHER_SCENE_SELECTION_BLOCK_H_

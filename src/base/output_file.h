@@ -1,8 +1,8 @@
 // A text file that replaces its target only once it is written completely:
 // the lines go to a temporary file beside the target, which is renamed over
 // the target on commit. Until then an existing target stays as it was.
-#ifndef SWATCHER_COLLECT_OUTPUT_FILE_H_
-#define SWATCHER_COLLECT_OUTPUT_FILE_H_
+#ifndef SWATCHER_BASE_OUTPUT_FILE_H_
+#define SWATCHER_BASE_OUTPUT_FILE_H_
 
 #include <fstream>
 #include <string>
@@ -43,4 +43,4 @@ class OutputFile {
   std::ofstream stream_;
 };
 
-#endif  // SWATCHER_COLLECT_OUTPUT_FILE_H_
+#endif  // SWATCHER_BASE_OUTPUT_FILE_H_

@@ -1,4 +1,4 @@
-#include "collect/output_file.h"
+#include "base/output_file.h"
 
 #include "platform/platform.h"
 

@@ -1,4 +1,4 @@
-#include "driver/run_settings.h"
+#include "driver/command_line.h"
 
 #include <fstream>
 

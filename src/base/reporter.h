@@ -1,0 +1,55 @@
+// How the stages tell the driver what happened. A stage never prints or asks
+// itself: it reports to a Reporter, and the driver decides what the user sees.
+#ifndef SWATCHER_BASE_REPORTER_H_
+#define SWATCHER_BASE_REPORTER_H_
+
+#include <cstdint>
+#include <string_view>
+
+// The kinds of file a run writes (Page: the catalogue page of "/G"). Each kind has its own messages and its own
+// overwrite question, whose "all" answer holds for later files of that kind.
+enum class FileKind { Scene, RenderSettings, List, Page };
+
+// What went wrong with a file being written.
+enum class FileFailure {
+  Create,  // the target may not be replaced or no file could be made beside it
+  Write,   // the text could not be written completely, or not put in place
+};
+
+// Why a pair of a "*" output was passed over.
+enum class PairRefusal {
+  ConfigurationFile,  // its render settings file would be the configuration file
+  Template,           // its scene file would be the template
+};
+
+// What a writing stage gave: the files written completely and put in place,
+// and the names they hold.
+struct WriteCounts {
+  std::uint32_t files = 0;
+  std::uint32_t names = 0;
+};
+
+class Reporter {
+ public:
+  virtual ~Reporter() = default;
+
+  // A scanned source that declared names: its path and its listing, a line
+  // "  NAME\n" per declaration.
+  virtual void sourceListed(std::string_view path, std::string_view listing) = 0;
+  // A list file that gave at least one entry.
+  virtual void listFileRead(std::string_view path) = 0;
+
+  // Asks whether the existing file |path| may be replaced. Returns false when
+  // the user declined.
+  virtual bool mayReplace(FileKind kind, std::string_view path) = 0;
+  virtual void fileFailed(FileKind kind, FileFailure failure, std::string_view path) = 0;
+  // A file written completely and put in place.
+  virtual void fileWritten(FileKind kind, std::string_view path) = 0;
+
+  // The template of a Template layout run is not there.
+  virtual void templateMissing(std::string_view path) = 0;
+  // A pair of a "*" output for |outputPath| was not written.
+  virtual void pairRefused(PairRefusal why, std::string_view outputPath) = 0;
+};
+
+#endif  // SWATCHER_BASE_REPORTER_H_

@@ -1,0 +1,39 @@
+// How the run's settings are filled from the defaults, the configuration
+// file beside the program and the command-line words.
+#ifndef SWATCHER_DRIVER_COMMAND_LINE_H_
+#define SWATCHER_DRIVER_COMMAND_LINE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/run_settings.h"
+
+// Longest "/M" modifier text kept.
+constexpr std::size_t kModifierLimit = 255;
+// Longest key and value read from a configuration file line.
+constexpr std::size_t kConfigTokenLimit = 39;
+// Largest value accepted for widths, heights and sample counts.
+constexpr std::uint32_t kMaxDimension = 65535;
+
+// Reads a decimal number as the options and the configuration file give it:
+// white space skipped, an optional sign, then digits up to the first other
+// character. Returns false when there are no digits; a value beyond the range
+// of |value| is clamped.
+bool readNumber(std::string_view text, std::int64_t& value);
+
+// Applies one configuration file line to |settings|.
+void applyConfigLine(std::string_view line, RunSettings& settings);
+
+// Applies one command-line word (not the program path) to |settings|.
+void applyWord(std::string_view word, RunSettings& settings);
+
+// Fills |settings| from the defaults, the configuration file beside the
+// program (words[0] is the program's path), the other words and the derived
+// values. |nameAllowed| is false when the output's render settings file would
+// be the configuration file.
+void parseSettings(RunSettings& settings, const std::vector<std::string>& words, bool& nameAllowed);
+
+#endif  // SWATCHER_DRIVER_COMMAND_LINE_H_
