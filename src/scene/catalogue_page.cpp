@@ -15,7 +15,7 @@ html{color-scheme:light dark}
 body{margin:0;font:15px/1.4 system-ui,sans-serif;background:#f4f4f2;color:#1d1d1b}
 header{position:sticky;top:0;z-index:2;background:#fff;border-bottom:1px solid #ccc;padding:.6em 1em}
 h1{font-size:1.25em;margin:0 0 .2em}
-.sum,#note{margin:.2em 0;color:#555}
+.sum,#note,.hint{margin:.2em 0;color:#555}
 #note code{background:#eee;padding:0 .3em;user-select:all}
 .bar{display:none;gap:.8em;align-items:center;flex-wrap:wrap}
 .js .bar{display:flex}
@@ -26,7 +26,7 @@ section{margin:1em 0}
 h2,h3{font-size:1.05em;margin:.2em 0;overflow-wrap:anywhere}
 h2 small,h3 small{font-weight:normal;color:#666;margin-left:.5em}
 ul{list-style:none;margin:0;padding:0;display:grid;grid-template-columns:repeat(auto-fill,minmax(150px,1fr));gap:10px}
-li{background:#fff;border:1px solid #ddd;border-radius:5px;padding:5px;content-visibility:auto;contain-intrinsic-size:auto 150px auto 175px}
+li{background:#fff;border:1px solid #ddd;border-radius:5px;padding:5px}
 .t{display:block;position:relative;overflow:hidden;border-radius:3px;background:repeating-linear-gradient(45deg,#ddd 0 8px,#e9e9e9 8px 16px)}
 .t::before{content:"not rendered yet";position:absolute;inset:0;display:flex;align-items:center;justify-content:center;font-size:12px;color:#777}
 .t img{position:absolute;display:block;max-width:none}
@@ -38,65 +38,78 @@ figure{margin:.4em 0;max-width:640px}
 figure .t{width:100%}
 [hidden]{display:none!important}
 @media (max-width:480px){body{font-size:14px}header{padding:.5em}main{padding:.3em .5em}ul{grid-template-columns:repeat(auto-fill,minmax(130px,1fr));gap:6px}}
-@media (prefers-color-scheme:dark){body{background:#1b1b1b;color:#eee}header,li{background:#262626;border-color:#444}.sum,#note,.f,h2 small,h3 small{color:#aaa}#note code{background:#333}.n.copied{background:#2d4d2d}#q{background:#111;color:#eee}}
+@media (prefers-color-scheme:dark){body{background:#1b1b1b;color:#eee}header,li{background:#262626;border-color:#444}.sum,#note,.hint,.f,h2 small,h3 small{color:#aaa}#note code{background:#333}.n.copied{background:#2d4d2d}#q{background:#111;color:#eee}}
 )";
 
-// Filtering and copying. The entries are all in the page (it works without
-// scripts); the filter runs over them in time-boxed slices so that typing
-// never waits for a long pass, and a newer query stops an older pass.
+// Filtering, copying and the list itself. Every entry stands in the page
+// inside <noscript>, so that the page shows them all without scripts; with
+// scripts the browser keeps that part as one text, and the script puts on
+// screen only as many entries as the window needs, adding more while the
+// user scrolls. A filter then only goes over an array of texts.
 constexpr std::string_view kScript = R"((function(){
-var d=document;d.documentElement.className+=' js';
+var d=document,main=d.querySelector('main'),ns=main&&main.querySelector('noscript');
+if(!ns)return;
+d.documentElement.className+=' js';
 var q=d.getElementById('q'),n=d.getElementById('n'),note=d.getElementById('note');
-var items=null,groups=null,total=0,pass=0,timer=0;
-function build(){
-  items=[];groups=[];
-  var ss=d.querySelectorAll('main section');
-  for(var g=0;g<ss.length;g++){
-    groups.push({el:ss[g],shown:0});
-    var lis=ss[g].querySelectorAll('li');
-    for(var i=0;i<lis.length;i++){
-      var li=lis[i],nm=li.querySelector('.n'),f=li.querySelector('.f');
-      items.push({el:li,g:g,key:((nm?nm.textContent:'')+'\n'+(f?f.textContent:'')).toLowerCase(),on:true});
-    }
-  }
-  total=items.length;
+var groups=[],sections=[],items=[],group=-1,section=-1;
+var lines=ns.textContent.split('\n');
+function text(s){return s.replace(/&lt;/g,'<').replace(/&gt;/g,'>').replace(/&quot;/g,'"').replace(/&#39;/g,"'").replace(/&amp;/g,'&');}
+for(var i=0;i<lines.length;i++){
+  var l=lines[i];
+  if(l.lastIndexOf('<li>',0)===0){
+    var m=/<code class=n tabindex=0>(.*?)<\/code><span class=f>(.*?)<\/span>/.exec(l);
+    items.push({html:l,s:section,key:m?(text(m[1])+'\n'+text(m[2])).toLowerCase():''});
+  }else if(l.lastIndexOf('<section>',0)===0){sections.push({html:l+'</ul></section>',g:group});section=sections.length-1;}
+  else if(l.lastIndexOf('<div class="group">',0)===0){groups.push(l+'</div>');group=groups.length-1;}
+  else if(l==='</div>')group=-1;
 }
-function run(){
-  if(!items)build();
-  var id=++pass,terms=q.value.toLowerCase().split(/\s+/).filter(Boolean),k=0,shown=0;
-  for(var g=0;g<groups.length;g++)groups[g].shown=0;
-  function slice(){
-    if(id!==pass)return;
-    var end=performance.now()+8;
-    for(;k<items.length&&(k&255||performance.now()<end);k++){
-      var it=items[k],on=true;
-      for(var t=0;t<terms.length&&on;t++)on=it.key.indexOf(terms[t])>=0;
-      if(on!==it.on){it.on=on;it.el.hidden=!on;}
-      if(on){shown++;groups[it.g].shown++;}
+ns.remove();
+var list=d.createElement('div'),more=d.createElement('div');
+main.appendChild(list);main.appendChild(more);
+var shown=items,done=0,lastS=-1,lastG=-1,ul=null,box=list;
+function fragment(html){var t=d.createElement('template');t.innerHTML=html;return t.content.firstChild;}
+function render(count){
+  var end=Math.min(shown.length,done+count),html='';
+  function flush(){if(html){ul.insertAdjacentHTML('beforeend',html);html='';}}
+  for(;done<end;done++){
+    var it=shown[done];
+    if(it.s!==lastS){
+      flush();
+      var sec=sections[it.s];
+      if(sec.g!==lastG){box=sec.g<0?list:list.appendChild(fragment(groups[sec.g]));lastG=sec.g;}
+      ul=box.appendChild(fragment(sec.html)).querySelector('ul');lastS=it.s;
     }
-    n.textContent=(k<items.length?'\u2026 ':'')+shown+' of '+total+' shown';
-    if(k<items.length){setTimeout(slice,0);return;}
-    for(var g=0;g<groups.length;g++)groups[g].el.hidden=groups[g].shown===0;
-    var gs=d.querySelectorAll('.group');
-    for(var i=0;i<gs.length;i++)gs[i].hidden=!gs[i].querySelector('section:not([hidden])');
+    html+=it.html;
   }
-  slice();
+  flush();
 }
-q.addEventListener('input',function(){clearTimeout(timer);timer=setTimeout(run,items&&items.length>20000?120:30);});
-q.addEventListener('keydown',function(e){if(e.key==='Escape'&&q.value){q.value='';run();}});
+function reset(){list.textContent='';done=0;lastS=-1;lastG=-1;render(400);count();}
+function count(){n.textContent=shown.length+' of '+items.length+' shown';}
+if('IntersectionObserver' in window){
+  new IntersectionObserver(function(e){if(e[0].isIntersecting&&done<shown.length)render(400);},{rootMargin:'2000px'}).observe(more);
+}else render(items.length);
+function filter(){
+  var terms=q.value.toLowerCase().split(/\s+/).filter(Boolean);
+  shown=terms.length?items.filter(function(it){for(var t=0;t<terms.length;t++)if(it.key.indexOf(terms[t])<0)return false;return true;}):items;
+  reset();
+}
+var timer=0;
+q.addEventListener('input',function(){clearTimeout(timer);timer=setTimeout(filter,items.length>20000?60:0);});
+q.addEventListener('keydown',function(e){if(e.key==='Escape'&&q.value){q.value='';filter();}});
 d.addEventListener('keydown',function(e){
   if(e.key==='/'&&d.activeElement!==q&&!e.ctrlKey&&!e.metaKey&&!e.altKey){e.preventDefault();q.focus();q.select();}
   else if(e.key==='Enter'&&e.target.classList&&e.target.classList.contains('n'))copy(e.target);
 });
 function copy(el){
-  var text=el.textContent;
-  function done(){el.classList.add('copied');setTimeout(function(){el.classList.remove('copied');},900);}
-  function old(){var r=d.createRange();r.selectNodeContents(el);var s=getSelection();s.removeAllRanges();s.addRange(r);try{if(d.execCommand('copy'))done();}catch(x){}}
-  if(navigator.clipboard&&navigator.clipboard.writeText)navigator.clipboard.writeText(text).then(done,old);else old();
+  var t=el.textContent;
+  function ok(){el.classList.add('copied');setTimeout(function(){el.classList.remove('copied');},900);}
+  function old(){var r=d.createRange();r.selectNodeContents(el);var s=getSelection();s.removeAllRanges();s.addRange(r);try{if(d.execCommand('copy'))ok();}catch(x){}}
+  if(navigator.clipboard&&navigator.clipboard.writeText)navigator.clipboard.writeText(t).then(ok,old);else old();
 }
 d.addEventListener('click',function(e){var el=e.target;if(el.classList&&el.classList.contains('n'))copy(el);});
 d.addEventListener('load',function(e){if(e.target.tagName==='IMG'&&note)note.hidden=true;},true);
 d.addEventListener('error',function(e){if(e.target.tagName==='IMG')e.target.style.visibility='hidden';},true);
+reset();
 })();
 )";
 
@@ -184,7 +197,7 @@ struct PageWriter {
   void appendFrameImage(std::uint32_t frame) {
     out += "<img src=\"";
     appendEscaped(out, urlForPath(frameFileName(page.naming, frame, finalFrame)));
-    out += "\" alt=\"\" loading=\"lazy\"";
+    out += "\" alt=\"\" loading=lazy";
   }
 
   void appendEntry(std::string_view name, std::string_view file, bool withThumbnail) {
@@ -193,7 +206,7 @@ struct PageWriter {
     ++k;
     out += "<li>";
     if (withThumbnail) {
-      out += "<span class=\"t\">";
+      out += "<span class=t>";
       if (framesShown) {
         appendFrameImage(frame);
         if (grid.columns * grid.rows > 1) {
@@ -207,9 +220,9 @@ struct PageWriter {
       }
       out += "</span>";
     }
-    out += "<code class=\"n\" tabindex=\"0\" title=\"Click or Enter to copy\">";
+    out += "<code class=n tabindex=0>";
     appendEscaped(out, name);
-    out += "</code><span class=\"f\">";
+    out += "</code><span class=f>";
     appendEscaped(out, file);
     out += "</span></li>\n";
     flushIfLarge();
@@ -224,7 +237,7 @@ struct PageWriter {
     appendEscaped(out, path);
     out += "</small></";
     out += tag;
-    out += ">\n";
+    out += '>';
   }
 
   // The entries of one source, as a section of the page.
@@ -234,7 +247,7 @@ struct PageWriter {
     const std::string file = fileNameOf(path);
     out += "<section>";
     appendHeading(tag, path);
-    out += "<ul>\n";
+    out += "<ul>\n";  // the section's first line, as the script reads it
     for (std::size_t i = 0; i < catalogue.nameCount(g, s); ++i)
       appendEntry(catalogue.nameAt(g, s, i), file, true);
     out += "</ul></section>\n";
@@ -321,7 +334,8 @@ void writeCataloguePage(std::ostream& out, const CataloguePage& page, const Sele
   appendUnsigned(o, total);
   o += " of ";
   appendUnsigned(o, total);
-  o += " shown</output></div>\n<p id=\"note\">";
+  o += " shown</output><span class=\"hint\">Click a name, or press Enter on it, to copy "
+       "it.</span></div>\n<p id=\"note\">";
   if (!fixed.naming.written) {
     o += "The configuration file switches POV-Ray's file output off, so there are no frames "
          "to show.";
@@ -336,7 +350,7 @@ void writeCataloguePage(std::ostream& out, const CataloguePage& page, const Sele
     appendEscaped(o, page.settingsFile);
     o += "</code> and reload the page.";
   }
-  o += "</p>\n</header>\n<main>\n";
+  o += "</p>\n</header>\n<main><noscript>\n";
 
   if (fixed.layout == LayoutMode::Template) {
     // The program does not know where a template puts its samples: each
@@ -350,12 +364,12 @@ void writeCataloguePage(std::ostream& out, const CataloguePage& page, const Sele
           ++frame;
           o += "<section><h2>Frame ";
           appendUnsigned(o, frame);
-          o += "</h2><figure><span class=\"t\">";
+          o += "</h2><figure><span class=t>";
           if (writer.framesShown) {
             writer.appendFrameImage(frame);
             o += '>';
           }
-          o += "</span></figure>\n<ul>\n";
+          o += "</span></figure><ul>\n";
         }
         writer.appendEntry(catalogue.nameAt(g, s, i), file, false);
       }
@@ -368,13 +382,14 @@ void writeCataloguePage(std::ostream& out, const CataloguePage& page, const Sele
         if (lastGroup != static_cast<std::size_t>(-1)) o += "</div>\n";
         o += "<div class=\"group\">";
         writer.appendHeading("h2", catalogue.groupKey(g));
+        o += '\n';
         lastGroup = g;
       }
       writer.appendSource(catalogue, g, s, fixed.listGroups ? "h3" : "h2");
     }
     if (lastGroup != static_cast<std::size_t>(-1)) o += "</div>\n";
   }
-  o += "</main>\n<script>\n";
+  o += "</noscript></main>\n<script>\n";
   o += kScript;
   o += "</script>\n</body>\n</html>\n";
   out.write(o.data(), static_cast<std::streamsize>(o.size()));

@@ -52,17 +52,17 @@ TEST(CataloguePage, EntriesPointAtTheirFrameAndCellInSceneOrder) {
   for (int k = 1; k <= 10; ++k) catalogue.addName("", "/lib/a.inc", "A" + std::to_string(k));
   for (int k = 11; k <= 14; ++k) catalogue.addName("", "/lib/b.inc", "B" + std::to_string(k));
   const std::string html = pageFor(catalogue, allPage());
-  EXPECT_NE(html.find("src=\"all1.png\" alt=\"\" loading=\"lazy\" style=\"--c:0;--r:0\">"
-                      "</span><code class=\"n\" tabindex=\"0\" title=\"Click or Enter to copy\">"
-                      "A1</code><span class=\"f\">a.inc</span>"),
+  EXPECT_NE(html.find("src=\"all1.png\" alt=\"\" loading=lazy style=\"--c:0;--r:0\">"
+                      "</span><code class=n tabindex=0>"
+                      "A1</code><span class=f>a.inc</span>"),
             std::string::npos);
-  EXPECT_NE(html.find("src=\"all1.png\" alt=\"\" loading=\"lazy\" style=\"--c:1;--r:1\">"
-                      "</span><code class=\"n\" tabindex=\"0\" title=\"Click or Enter to copy\">"
+  EXPECT_NE(html.find("src=\"all1.png\" alt=\"\" loading=lazy style=\"--c:1;--r:1\">"
+                      "</span><code class=n tabindex=0>"
                       "A6</code>"),
             std::string::npos);
-  EXPECT_NE(html.find("src=\"all2.png\" alt=\"\" loading=\"lazy\" style=\"--c:1;--r:0\">"
-                      "</span><code class=\"n\" tabindex=\"0\" title=\"Click or Enter to copy\">"
-                      "B14</code><span class=\"f\">b.inc</span>"),
+  EXPECT_NE(html.find("src=\"all2.png\" alt=\"\" loading=lazy style=\"--c:1;--r:0\">"
+                      "</span><code class=n tabindex=0>"
+                      "B14</code><span class=f>b.inc</span>"),
             std::string::npos);
   EXPECT_LT(html.find(">a.inc<small>/lib/a.inc</small></h2>"), html.find(">b.inc<small>"));
   EXPECT_NE(html.find("14 of 14 shown"), std::string::npos);
@@ -81,16 +81,16 @@ TEST(CataloguePage, WholeFramesForTheSingleLayoutAndTemplates) {
   single.samplesPerImage = 1;
   std::string html = pageFor(catalogue, single);
   EXPECT_NE(html.find(".t img{width:100%;height:100%;left:0;top:0}"), std::string::npos);
-  EXPECT_NE(html.find("src=\"all5.png\" alt=\"\" loading=\"lazy\"></span>"), std::string::npos);
+  EXPECT_NE(html.find("src=\"all5.png\" alt=\"\" loading=lazy></span>"), std::string::npos);
 
   CataloguePage tpl = allPage();
   tpl.layout = LayoutMode::Template;
   tpl.samplesPerImage = 2;
   html = pageFor(catalogue, tpl);
   EXPECT_EQ(countOf(html, "<figure>"), 3u);
-  EXPECT_EQ(countOf(html, "<span class=\"t\">"), 3u);  // no thumbnails per name
+  EXPECT_EQ(countOf(html, "<span class=t>"), 3u);  // no thumbnails per name
   const std::size_t frame3 = html.find(
-      "<h2>Frame 3</h2><figure><span class=\"t\"><img "
+      "<h2>Frame 3</h2><figure><span class=t><img "
       "src=\"all3.png\"");
   ASSERT_NE(frame3, std::string::npos);
   EXPECT_NE(html.find(">T5</code>", frame3), std::string::npos);
@@ -108,7 +108,7 @@ TEST(CataloguePage, ListFilesHeadTheirSourcesAndFramePathsAreUrls) {
   const std::string html = pageFor(catalogue, page, SelectionScope::AllGroups);
   EXPECT_LT(html.find("<h2>one.lst<small>/lists/one.lst</small></h2>"),
             html.find("<h3>a.inc<small>/lib/a.inc</small></h3>"));
-  EXPECT_EQ(countOf(html, "<div class=\"group\">"), 2u);
+  EXPECT_EQ(countOf(html, "<div class=\"group\"><h2>"), 2u);
   EXPECT_NE(html.find("src=\"frames%20dir/q%23x.png\""), std::string::npos);
   EXPECT_EQ(urlForPath("C:\\out\\a b.png"), "file:///C:/out/a%20b.png");
 }
