@@ -12,7 +12,8 @@
 // - an output path ends in ".pov", a list path in ".lst", a template path
 //   has an extension; modifiers hold at most 255 characters and are a piece
 //   of a word; background is 1 or 2; the source pattern is the first plain
-//   word; "--version" anywhere shows the version;
+//   word; "--version" anywhere shows the version; the kind is the one the
+//   last "/COLORS", "/K" word or "--kind=" word names;
 // - parsing into a record full of other values gives the same record.
 #include <sys/stat.h>
 
@@ -61,7 +62,27 @@ struct Model {
   int layout = 2;
   bool hasTemplate = false;
   std::string firstPlain;
+  DeclarationKind kind = DeclarationKind::Texture;
 };
+
+std::string upperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return upper;
+}
+
+// The kind an option word after "/K" or "--kind=" names, if any.
+void kindWord(std::string_view word, DeclarationKind& kind) {
+  static const struct {
+    const char* word;
+    DeclarationKind kind;
+  } kKinds[] = {{"TEXTURES", DeclarationKind::Texture}, {"COLORS", DeclarationKind::Color},
+                {"PIGMENTS", DeclarationKind::Pigment}, {"FINISHES", DeclarationKind::Finish},
+                {"NORMALS", DeclarationKind::Normal},   {"MATERIALS", DeclarationKind::Material}};
+  for (const auto& k : kKinds)
+    if (upperCase(word) == k.word) kind = k.kind;
+}
 
 void dimension(std::string_view rest, std::uint32_t& field) {
   std::int64_t n;
@@ -73,6 +94,10 @@ Model model(const std::vector<std::string>& words) {
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w.empty() || w == "--help") continue;
+    if (w.rfind("--kind=", 0) == 0) {
+      kindWord(std::string_view(w).substr(7), m.kind);
+      continue;
+    }
     char c0 = w[0];
     if (c0 == '-' || c0 == '+' || (c0 == '/' && !pathWord(w))) {
       char c1 = w.size() > 1 ? w[1] : '\0';
@@ -88,7 +113,9 @@ Model model(const std::vector<std::string>& words) {
         continue;
       }
       if (minusOrSlash && (upper == 'M' || upper == 'R' || upper == 'P')) continue;
+      if (afterPrefix == "COLORS") m.kind = DeclarationKind::Color;
       if (afterPrefix == "COLORS" || afterPrefix == "A") continue;
+      if (upper == 'K') kindWord(rest, m.kind);
       if (upper == 'W') dimension(rest, m.width);
       if (upper == 'H') dimension(rest, m.height);
       if (upper == 'N') dimension(rest, m.samples);
@@ -109,7 +136,7 @@ bool sameRecord(const RunSettings& a, const RunSettings& b) {
          a.listPath == b.listPath && a.modifiers == b.modifiers && a.antialias == b.antialias &&
          a.imageWidth == b.imageWidth && a.imageHeight == b.imageHeight && a.layout == b.layout &&
          a.samplesPerImage == b.samplesPerImage && a.showHelp == b.showHelp &&
-         a.showVersion == b.showVersion && a.colorMode == b.colorMode;
+         a.showVersion == b.showVersion && a.kind == b.kind;
 }
 
 }  // namespace
@@ -136,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(settings.imageWidth >= 1 && settings.imageWidth <= 65535, "width within 1 to 65535");
   FUZZ_CHECK(settings.inputPattern == m.firstPlain, "source pattern is the first plain word");
   FUZZ_CHECK(settings.showVersion == version, "--version shows the version");
+  FUZZ_CHECK(settings.kind == m.kind, "kind as the last kind word gives");
   FUZZ_CHECK(settings.background == BackgroundKind::Checkered ||
                  settings.background == BackgroundKind::Crackled,
              "background is 1 or 2");
@@ -178,8 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Every field is set, whatever the record held before.
   RunSettings dirty;
-  dirty.recurse = dirty.pausePerScreen = dirty.colorMode = dirty.showHelp = dirty.showVersion =
-      true;
+  dirty.recurse = dirty.pausePerScreen = dirty.showHelp = dirty.showVersion = true;
+  dirty.kind = DeclarationKind::Material;
   dirty.antialias = false;
   dirty.outputPath = dirty.inputPattern = dirty.templatePath = dirty.listPath = dirty.modifiers =
       "x";

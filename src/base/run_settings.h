@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/declaration_kind.h"
+
 enum class LayoutMode : int { Single = 1, Grid4x3 = 2, Grid7x5 = 3, Grid12x9 = 4, Template = 5 };
 
 enum class BackgroundKind : int { Checkered = 1, Crackled = 2 };
@@ -23,6 +25,9 @@ struct RunSettings {
   std::vector<std::string> morePatterns;
   std::string templatePath;
   std::string configPath;
+  // Why the configuration file could not be read to its end; it then counts
+  // as unreadable: its settings are not used and no line of it is copied.
+  std::string configFailure;
   std::string listPath;
   std::string modifiers;
   bool antialias = true;
@@ -32,7 +37,9 @@ struct RunSettings {
   std::uint32_t samplesPerImage = 1;
   bool showHelp = false;
   bool showVersion = false;
-  bool colorMode = false;
+  // What is collected and shown: textures, or with "/COLORS" or a "/K" word
+  // another kind.
+  DeclarationKind kind = DeclarationKind::Texture;
   // "/G" or "--gallery": a catalogue page beside every scene file.
   bool cataloguePage = false;
 };

@@ -1,6 +1,6 @@
 #include "collect/declaration_scanner.h"
 
-#include <fstream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -42,14 +42,38 @@ const char* nextMark(const char* p, const char* end, bool withHash) {
   return findAnyOf(p, end, '/', '*', withHash ? '#' : '/', '/');
 }
 
+// POV-Ray's rgb family declares a colour without the word "color".
+bool isRgbWord(std::string_view token) {
+  if (!token.empty() && token[0] == 's') token.remove_prefix(1);
+  if (token.substr(0, 3) != "rgb") return false;
+  token.remove_prefix(3);
+  return token.empty() || token == "f" || token == "t" || token == "ft";
+}
+
+// The closing double quote of a string whose text starts at |p|, or nullptr
+// when the string does not end before |end|. A backslash escapes the next
+// character.
+const char* stringEnd(const char* p, const char* end) {
+  for (; p < end; ++p) {
+    if (*p == '"') return p;
+    if (*p == '\\' && p + 1 < end) ++p;
+  }
+  return nullptr;
+}
+
+// Steps of "#declare deprecated [once] "message" NAME =".
+enum DeprecatedStep : int { kNoPrefix = 0, kAfterDeprecated = 1, kAfterOnce = 2 };
+
 }  // namespace
 
-void scanText(std::istream& in, bool colorMode,
-              const std::function<void(const std::string&)>& onName) {
-  const std::string_view typeWord = colorMode ? "color" : "texture";
+std::string scanText(std::istream& in, DeclarationKind kind,
+                     const std::function<void(const std::string&)>& onName) {
+  const std::string_view typeWord = kindWords(kind).keyword;
+  const bool rgbFamily = kind == DeclarationKind::Color;
   LineReader reader(in);
   std::string candidate;
   int h1 = 0, h2 = 0, h3 = 0;
+  int deprecatedStep = kNoPrefix;
   long depth = 0;
   std::uint32_t emptyLines = 0;
 
@@ -103,18 +127,36 @@ void scanText(std::istream& in, bool colorMode,
       }
       int cls;
       if (classOf(c) == kSingle) {
+        if (c == '"' && deprecatedStep != kNoPrefix) {
+          // The message of a deprecated declaration is a string on this
+          // line; past it the declaration goes on as after the declare word.
+          if (const char* close = stringEnd(p, end)) {
+            p = close + 1;
+            remembered = c;
+            deprecatedStep = kNoPrefix;
+            h1 = kDeclareWord;
+            h2 = h3 = kOther;
+            continue;
+          }
+        }
         cls = c == '=' ? kEquals : kOther;
       } else if (c >= '0' && c <= '9') {
         cls = kOther;
       } else if (token == "declare" && remembered == '#') {
         cls = kDeclareWord;
-      } else if (token == typeWord) {
+      } else if (token == typeWord || (rgbFamily && isRgbWord(token))) {
         cls = kTypeWord;
       } else {
         cls = kIdentifier;
         // Only the identifier right after the declare word can be declared.
         if (h1 == kDeclareWord) candidate.assign(token);
       }
+      if (cls == kIdentifier && h1 == kDeclareWord && token == "deprecated")
+        deprecatedStep = kAfterDeprecated;
+      else if (cls == kIdentifier && deprecatedStep == kAfterDeprecated && token == "once")
+        deprecatedStep = kAfterOnce;
+      else
+        deprecatedStep = kNoPrefix;
       if (cls == kOther) remembered = c;
       if (cls == kTypeWord && h1 == kEquals && h2 == kIdentifier && h3 == kDeclareWord)
         onName(candidate);
@@ -123,21 +165,27 @@ void scanText(std::istream& in, bool colorMode,
       h1 = cls;
     }
   }
+  return reader.failure();
 }
 
-FileScan scanFile(const std::string& path, bool colorMode) {
+FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind) {
   FileScan scan;
-  std::ifstream in(path, std::ios::binary);
+  const std::unique_ptr<std::istream> in = fs.openForReading(path);
   if (!in) return scan;
-  scanText(in, colorMode, [&scan](const std::string& name) {
+  std::string failure = scanText(*in, kind, [&scan](const std::string& name) {
     scan.listing.append("  ").append(name).push_back('\n');
     scan.names.insert(name);
   });
+  if (!failure.empty()) {
+    scan = FileScan();
+    scan.failure = std::move(failure);
+  }
   return scan;
 }
 
 bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
                 Reporter& reporter) {
+  if (!scan.failure.empty()) reporter.readFailed(path, scan.failure);
   if (scan.listing.empty()) return false;
   platform::makeAbsolute(path);
   path = platform::storedPathCase(path);

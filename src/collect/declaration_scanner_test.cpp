@@ -11,14 +11,19 @@
 
 namespace {
 
-std::vector<std::string> scan(const std::string& text, bool colorMode = false) {
+std::vector<std::string> scan(const std::string& text,
+                              DeclarationKind kind = DeclarationKind::Texture) {
   std::istringstream in(text);
   std::vector<std::string> names;
-  scanText(in, colorMode, [&](const std::string& name) { names.push_back(name); });
+  scanText(in, kind, [&](const std::string& name) { names.push_back(name); });
   return names;
 }
 
 using Names = std::vector<std::string>;
+
+constexpr DeclarationKind kAllKinds[] = {DeclarationKind::Texture, DeclarationKind::Color,
+                                         DeclarationKind::Pigment, DeclarationKind::Finish,
+                                         DeclarationKind::Normal,  DeclarationKind::Material};
 
 }  // namespace
 
@@ -47,9 +52,72 @@ TEST(ScanText, DeclarationForms) {
   for (const auto& c : cases) EXPECT_EQ(scan(c.text), c.expected) << c.text;
 }
 
-TEST(ScanText, ColourModeTakesOnlyColor) {
-  EXPECT_EQ(scan("#declare B = color Red\n#declare C = colour Red\n#declare D = texture {}", true),
-            Names{"B"});
+TEST(ScanText, EachKindTakesOnlyItsOwnWords) {
+  const std::string text =
+      "#declare T = texture {}\n#declare C = color Red\n#declare P = pigment { P1 }\n"
+      "#declare F = finish {}\n#declare N = normal { bumps }\n#declare M = material {}\n"
+      "#declare R1 = rgb <1, 0, 0>;\n#declare R2 = rgbf 1\n#declare R3 = rgbt 1\n"
+      "#declare R4 = rgbft <1, 1, 1, 0, 0>\n#declare S1 = srgb 1\n#declare S2 = srgbf 1\n"
+      "#declare S3 = srgbt 1\n#declare S4 = srgbft 1\n"
+      // near misses: other spellings, other letter case, longer words
+      "#declare X1 = colour Red\n#declare X2 = COLOR Red\n#declare X3 = RGB 1\n"
+      "#declare X4 = rgbx 1\n#declare X5 = srgbtf 1\n#declare X6 = s rgb 1\n"
+      "#declare X7 = Pigment {}\n#declare X8 = pigments {}\n#declare X9 = FINISH {}\n"
+      "#declare X10 = rgb_\n#declare X11 = sergb 1\n";
+  const struct {
+    DeclarationKind kind;
+    Names expected;
+  } cases[] = {
+      {DeclarationKind::Texture, {"T"}},
+      {DeclarationKind::Color, {"C", "R1", "R2", "R3", "R4", "S1", "S2", "S3", "S4"}},
+      {DeclarationKind::Pigment, {"P"}},
+      {DeclarationKind::Finish, {"F"}},
+      {DeclarationKind::Normal, {"N"}},
+      {DeclarationKind::Material, {"M"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(scan(text, c.kind), c.expected) << kindWords(c.kind).option;
+  // The keyword of another kind is an identifier: it can be a declared name.
+  EXPECT_EQ(scan("#declare rgb = texture {}\n#declare pigment = texture {}"),
+            (Names{"rgb", "pigment"}));
+}
+
+TEST(ScanText, DeprecatedDeclarations) {
+  const struct {
+    const char* text;
+    Names expected;
+  } cases[] = {
+      {"#declare deprecated once \"msg\" T = texture {", {"T"}},
+      {"#declare deprecated \"msg\" T = texture {", {"T"}},
+      {"#declare deprecated once \"See glass_old.inc: T_Glass1\" T_Glass1 =\ntexture {",
+       {"T_Glass1"}},
+      {"#declare deprecated once\n\"msg\"\nT\n=\ntexture {", {"T"}},
+      {"# declare deprecated once \"\" T = texture {", {"T"}},
+      // the message is a string: comment marks and escaped quotes in it are text
+      {"#declare deprecated \"a // b /* \\\"c\\\" */\" T = texture {} #declare U = texture {}",
+       {"T", "U"}},
+      {"#declare deprecated \"a\\\\\" T = texture {}", {"T"}},
+      // without a message the old rules hold: "deprecated" is the name
+      {"#declare deprecated = texture {}", {"deprecated"}},
+      {"#declare deprecated once = texture {}", {}},
+      {"#declare deprecated \"unclosed T = texture {}", {}},
+      {"#declare deprecated \"cut\nT\" T = texture {}", {}},
+      {"#declare deprecated once once \"m\" T = texture {}", {}},
+      {"#declare deprecated \"m\" \"n\" T = texture {}", {}},
+      {"#declare once \"m\" T = texture {}", {}},
+      {"#declare \"m\" T = texture {}", {}},
+      {"#declare Deprecated \"m\" T = texture {}", {}},
+      {"#declare X deprecated \"m\" T = texture {}", {}},
+      {"#declare deprecated /* c */ \"m\" T = texture {}", {}},
+      {"/* #declare deprecated \"m\" T = texture {} */", {}},
+      {"// #declare deprecated \"m\" T = texture {}", {}},
+      {"#declare deprecated \"m\" T = color Red", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(scan(c.text), c.expected) << c.text;
+  for (DeclarationKind kind : kAllKinds) {
+    const std::string keyword(kindWords(kind).keyword);
+    EXPECT_EQ(scan("#declare deprecated once \"m\" D =\n  " + keyword + " {}", kind), Names{"D"})
+        << keyword;
+  }
 }
 
 TEST(ScanText, CommentRules) {
@@ -96,12 +164,23 @@ namespace {
 
 // The declaration rules written plainly, token by token, as a reference for
 // the scanner's shortcuts.
-Names referenceScan(const std::string& text, bool colorMode) {
+bool isRgbFamily(const std::string& t) {
+  for (const char* word : {"rgb", "rgbf", "rgbt", "rgbft", "srgb", "srgbf", "srgbt", "srgbft"})
+    if (t == word) return true;
+  return false;
+}
+
+// |viaMessage| counts the names declared behind a deprecation message.
+Names referenceScan(const std::string& text, DeclarationKind kind,
+                    std::size_t* viaMessage = nullptr) {
+  const std::string keyword(kindWords(kind).keyword);
   std::istringstream in(text);
   LineReader reader(in);
   Names names;
   std::string line, token, candidate;
   int h1 = 0, h2 = 0, h3 = 0;
+  std::string before1, before2;  // the last two classified tokens
+  bool afterMessage = false;
   long depth = 0;
   unsigned emptyLines = 0;
   while (!reader.atEnd() && emptyLines < 10000) {
@@ -123,12 +202,30 @@ Names referenceScan(const std::string& text, bool colorMode) {
         remembered = c;
         continue;
       }
+      // "#declare deprecated [once] "message"": past a message closed on this
+      // line the history is as after the declare word.
+      const bool afterDeprecated = h1 == 5 && h2 == 1 && before1 == "deprecated";
+      const bool afterOnce =
+          h1 == 5 && h2 == 5 && h3 == 1 && before1 == "once" && before2 == "deprecated";
+      if (token == "\"" && (afterDeprecated || afterOnce)) {
+        std::size_t k = 0;
+        while (k < rest.size() && rest[k] != '"') k += rest[k] == '\\' ? 2 : 1;
+        if (k < rest.size()) {
+          rest.remove_prefix(k + 1);
+          remembered = '"';
+          h1 = 1;
+          h2 = h3 = 0;
+          before1 = before2 = "";
+          afterMessage = true;
+          continue;
+        }
+      }
       int cls;
       if (token == "declare" && remembered == '#')
         cls = 1;
       else if (token == "=")
         cls = 2;
-      else if (token == (colorMode ? "color" : "texture"))
+      else if (token == keyword || (kind == DeclarationKind::Color && isRgbFamily(token)))
         cls = 3;
       else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
         cls = 5;
@@ -137,10 +234,16 @@ Names referenceScan(const std::string& text, bool colorMode) {
         cls = 0;
         remembered = c;
       }
-      if (cls == 3 && h1 == 2 && h2 == 5 && h3 == 1) names.push_back(candidate);
+      if (cls == 3 && h1 == 2 && h2 == 5 && h3 == 1) {
+        names.push_back(candidate);
+        if (afterMessage && viaMessage) ++*viaMessage;
+      }
+      if (cls == 1) afterMessage = false;
       h3 = h2;
       h2 = h1;
       h1 = cls;
+      before2 = before1;
+      before1 = token;
     }
   }
   return names;
@@ -149,13 +252,56 @@ Names referenceScan(const std::string& text, bool colorMode) {
 }  // namespace
 
 TEST(ScanText, AgreesWithThePlainRulesOnRandomText) {
-  const char* const pieces[] = {
-      "#",     "declare", "texture",  "color",    "=",      "/",         "*",
-      "//",    "/*",      "*/",       "x",        "T_1",    "Name",      "12",
-      "{",     "}",       " ",        "  ",       "\t",     "\n",        "\n",
-      "\r\n",  "a/b",     "#declare", "declare=", "\xE9",   "#declare ", "#declare ",
-      "Name ", " = ",     " = ",      "texture ", "color ", " /",        "* "};
-  std::size_t matches = 0;
+  const char* const pieces[] = {"#",
+                                "declare",
+                                "texture",
+                                "color",
+                                "=",
+                                "/",
+                                "*",
+                                "//",
+                                "/*",
+                                "*/",
+                                "x",
+                                "T_1",
+                                "Name",
+                                "12",
+                                "{",
+                                "}",
+                                " ",
+                                "  ",
+                                "\t",
+                                "\n",
+                                "\n",
+                                "\r\n",
+                                "a/b",
+                                "#declare",
+                                "declare=",
+                                "\xE9",
+                                "#declare ",
+                                "#declare ",
+                                "Name ",
+                                " = ",
+                                " = ",
+                                "texture ",
+                                "color ",
+                                " /",
+                                "* ",
+                                "rgb ",
+                                "srgbft",
+                                "rgbx",
+                                "pigment",
+                                "finish",
+                                "normal",
+                                "material",
+                                "deprecated ",
+                                "once ",
+                                "\"m\" ",
+                                "\"a /* b\" ",
+                                "\"q\\\"\" ",
+                                "\"open ",
+                                "#declare deprecated "};
+  std::size_t matches = 0, viaMessage = 0;
   unsigned state = 99;
   for (int round = 0; round < 3000; ++round) {
     std::string text;
@@ -166,22 +312,28 @@ TEST(ScanText, AgreesWithThePlainRulesOnRandomText) {
     };
     const char* const gaps[] = {" ", " ", "\n", "", "/* c */", "// c\n", "*/", "x", "\r\n", "9"};
     const char* const skeleton[] = {"#", "declare", "N", "=", "texture", "color"};
+    const char* const keywords[] = {"texture", "color",  "rgbt",    "pigment",
+                                    "finish",  "normal", "material"};
+    const char* const prefixes[] = {"", "", "deprecated \"m\" ", "deprecated once \"//\" "};
     for (int i = 0; i < length; ++i) {
       if (next(4) == 0) {  // a declaration, perhaps broken by what stands between its words
         for (int k = 0; k < 5; ++k) {
-          text += skeleton[k == 4 ? 4 + next(2) : k];
+          text += k == 4 ? keywords[next(7)] : skeleton[k];
           text += gaps[next(sizeof gaps / sizeof gaps[0])];
+          if (k == 1) text += prefixes[next(4)];
         }
       } else {
         text += pieces[next(sizeof pieces / sizeof pieces[0])];
       }
     }
     if (round % 50 == 0) text += std::string(300, 'w') + " # declare Q = texture";  // cut lines
-    for (bool colorMode : {false, true}) {
-      Names expected = referenceScan(text, colorMode);
-      ASSERT_EQ(scan(text, colorMode), expected) << "colour " << colorMode << ", text: " << text;
+    for (DeclarationKind kind : kAllKinds) {
+      Names expected = referenceScan(text, kind, &viaMessage);
+      ASSERT_EQ(scan(text, kind), expected) << kindWords(kind).option << ", text: " << text;
       matches += expected.size();
     }
   }
-  EXPECT_GT(matches, 150u);  // the texts must exercise matches, not only misses
+  // The texts must exercise matches, not only misses.
+  EXPECT_GT(matches, 200u);
+  EXPECT_GT(viaMessage, 30u);
 }

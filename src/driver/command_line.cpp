@@ -1,12 +1,16 @@
 #include "driver/command_line.h"
 
-#include <fstream>
+#include <memory>
 
 #include "base/line_reader.h"
 #include "base/text_helpers.h"
+#include "driver/config_search.h"
 #include "platform/platform.h"
 
 namespace {
+
+// The long form of "/K": "--kind=pigments".
+constexpr std::string_view kKindOption = "--kind=";
 
 bool isPrefix(char c) { return c == '-' || c == '+' || c == '/'; }
 
@@ -19,21 +23,26 @@ void setDimension(std::string_view text, std::uint32_t& field) {
 
 // A word starting with "/" is a path, not an option, when its first
 // component names something that exists ("/usr/share/...", "/tmp/x.pov").
-bool isAbsolutePathWord(std::string_view word) {
+bool isAbsolutePathWord(std::string_view word, FileSystem& fs) {
   if (word.size() < 2 || word[1] == '/') return true;
   std::size_t end = word.find('/', 1);
-  return platform::entryExists(word.substr(0, end));
+  return fs.entryExists(word.substr(0, end));
 }
 
-void readConfigFile(RunSettings& settings) {
-  if (!fileExists(settings.configPath)) return;
-  std::ifstream in(settings.configPath, std::ios::binary);
+void readConfigFile(RunSettings& settings, FileSystem& fs) {
+  if (!anyFileMatches(fs, settings.configPath)) return;
+  const std::unique_ptr<std::istream> in = fs.openForReading(settings.configPath);
   if (!in) return;
-  LineReader reader(in);
+  LineReader reader(*in);
   std::string line;
+  const RunSettings before = settings;
   while (!reader.atEnd()) {
     reader.readCutLine(line, kTextLineLimit);
     applyConfigLine(line, settings);
+  }
+  if (reader.failed()) {
+    settings = before;
+    settings.configFailure = reader.failure();
   }
 }
 
@@ -74,7 +83,7 @@ void applyConfigLine(std::string_view line, RunSettings& settings) {
   }
 }
 
-void applyWord(std::string_view word, RunSettings& settings) {
+void applyWord(std::string_view word, RunSettings& settings, FileSystem& fs) {
   if (word.empty()) return;
   if (word == "--help") {
     settings.showHelp = true;
@@ -84,9 +93,13 @@ void applyWord(std::string_view word, RunSettings& settings) {
     settings.cataloguePage = true;
     return;
   }
+  if (word.starts_with(kKindOption)) {
+    kindFromOptionWord(word.substr(kKindOption.size()), settings.kind);
+    return;  // an unknown kind is ignored like an unknown option
+  }
   char c0 = word[0];
   bool option =
-      isPrefix(c0) && !(c0 == '/' && platform::slashMayStartPath() && isAbsolutePathWord(word));
+      isPrefix(c0) && !(c0 == '/' && platform::slashMayStartPath() && isAbsolutePathWord(word, fs));
   if (option) {
     char c1 = word.size() > 1 ? word[1] : '\0';
     std::string_view rest = word.size() > 2 ? word.substr(2) : std::string_view();
@@ -108,7 +121,9 @@ void applyWord(std::string_view word, RunSettings& settings) {
     } else if (word == "+a" || word == "+A") {
       settings.antialias = true;
     } else if (toUpperAscii(word.substr(1)) == "COLORS") {
-      settings.colorMode = true;
+      settings.kind = DeclarationKind::Color;
+    } else if (c1 == 'k' || c1 == 'K') {
+      kindFromOptionWord(rest, settings.kind);  // "/KPIGMENTS"; another word is ignored
     } else if (c1 == 'b' || c1 == 'B') {
       std::int64_t number;
       if (readNumber(rest, number) && (number == 1 || number == 2))
@@ -142,17 +157,16 @@ void applyWord(std::string_view word, RunSettings& settings) {
   }
 }
 
-void parseSettings(RunSettings& settings, const std::vector<std::string>& words,
-                   bool& nameAllowed) {
+void parseSettings(RunSettings& settings, const std::vector<std::string>& words, bool& nameAllowed,
+                   FileSystem& fs) {
   settings = RunSettings();
   std::string programPath = words.empty() ? std::string() : words[0];
-  platform::PathParts program = platform::splitPath(programPath);
-  settings.configPath = platform::mergePath(program.drive, program.directory, program.name, ".ini");
-  readConfigFile(settings);
+  settings.configPath = findConfigFile(programPath, fs);
+  readConfigFile(settings, fs);
 
   for (std::size_t i = 1; i < words.size(); ++i) {
     if (words[i] == "--version") settings.showVersion = true;
-    applyWord(words[i], settings);
+    applyWord(words[i], settings, fs);
   }
 
   if (!settings.outputPath.empty())
@@ -186,6 +200,6 @@ void parseSettings(RunSettings& settings, const std::vector<std::string>& words,
   nameAllowed = true;
   if (!settings.outputPath.empty() && !isStarName(settings.outputPath)) {
     nameAllowed =
-        !namesSameFile(replaceExtension(settings.outputPath, ".ini"), settings.configPath);
+        !namesSameFile(fs, replaceExtension(settings.outputPath, ".ini"), settings.configPath);
   }
 }

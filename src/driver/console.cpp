@@ -5,14 +5,15 @@
 #include "platform/platform.h"
 
 Console::Console(std::ostream& out, std::istream& in, bool interactive,
-                 const PageKeyboard* keyboard)
-    : out_(out), in_(in), interactive_(interactive), keyboard_(keyboard) {}
+                 const PageKeyboard* keyboard, std::ostream* notices)
+    : out_(out), in_(in), interactive_(interactive), keyboard_(keyboard), notices_(notices) {}
 
 Console& Console::standard() {
   static const bool terminal = platform::stdoutIsTerminal();
   static const PageKeyboard keyboard{platform::consoleBottomRow, platform::waitForKey};
   static Console console(std::cout, std::cin, terminal,
-                         terminal && platform::openKeyboard() ? &keyboard : nullptr);
+                         terminal && platform::openKeyboard() ? &keyboard : nullptr,
+                         platform::noticesOnErrorStream() ? &std::cerr : nullptr);
   return console;
 }
 
@@ -60,4 +61,16 @@ char Console::readAnswer() {
 char Console::askOverwrite() {
   write("    Overwrite (y)es/(n)o/(a)ll ? ");
   return readAnswer();
+}
+
+void Console::notice(std::string_view text) {
+  if (notices_) {
+    // What stands on the console so far comes first on a shared terminal.
+    out_.flush();
+    *notices_ << "swatcher: " << text << '\n';
+    notices_->flush();
+    return;
+  }
+  write(">>> ");
+  line(text);
 }

@@ -23,8 +23,11 @@ class Console {
  public:
   // |interactive|: the output is a terminal, flushed after every write;
   // otherwise it is buffered and flushed before input is read and by
-  // flush(). |keyboard| may be null: no page prompts.
-  Console(std::ostream& out, std::istream& in, bool interactive, const PageKeyboard* keyboard);
+  // flush(). |keyboard| may be null: no page prompts. |notices| takes the
+  // messages about input passed over, as "swatcher: ..." lines; when null
+  // they are console lines of their own, beginning with ">>> ".
+  Console(std::ostream& out, std::istream& in, bool interactive, const PageKeyboard* keyboard,
+          std::ostream* notices = nullptr);
 
   // The process-wide console on standard output and input.
   static Console& standard();
@@ -52,11 +55,16 @@ class Console {
   // returns the answer.
   char askOverwrite();
 
+  // A message about input passed over: on the notice stream as
+  // "swatcher: TEXT", or without one as the console line ">>> TEXT".
+  void notice(std::string_view text);
+
  private:
   std::ostream& out_;
   std::istream& in_;
   bool interactive_;
   const PageKeyboard* keyboard_;
+  std::ostream* notices_;
   int pageLines_ = 1;
 };
 

@@ -5,6 +5,7 @@
 #define SWATCHER_DRIVER_MESSAGES_H_
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "base/reporter.h"
@@ -23,6 +24,10 @@ class ConsoleReporter : public Reporter {
   void fileWritten(FileKind kind, std::string_view path) override;
   void templateMissing(std::string_view path) override;
   void pairRefused(PairRefusal why, std::string_view outputPath) override;
+  void readFailed(std::string_view path, std::string_view reason) override;
+  void listLineSkipped(std::string_view path, std::uint32_t line, std::string_view name) override;
+  void sourceLeftOut(FileKind kind, std::string_view path, std::string_view outputPath) override;
+  void sceneNotNameable(std::string_view scenePath) override;
 
  private:
   // Shows |question| and asks; an "all" answer holds for every later file of

@@ -12,6 +12,7 @@
 #include "driver/messages.h"
 #include "driver/summary.h"
 #include "driver/usage.h"
+#include "platform/disk_file_system.h"
 #include "platform/platform.h"
 #include "scene/output_pairs.h"
 #include "scene/scene_pair.h"
@@ -37,17 +38,17 @@ const std::string* tooLongPath(const RunSettings& settings) {
 // of |catalogue|. The files are read and scanned ahead on worker threads;
 // the catalogue and the reporter take the results here, in order. Returns the
 // number of directories with hits.
-std::uint32_t scanSources(const RunSettings& settings, TIncludesListList& catalogue,
+std::uint32_t scanSources(FileSystem& fs, const RunSettings& settings, TIncludesListList& catalogue,
                           CountedDirectories& counted, Reporter& reporter) {
   WalkPlan plan;
-  planWalk(settings.inputPattern, settings.recurse, plan);
+  planWalk(fs, settings.inputPattern, settings.recurse, plan);
   for (const std::string& pattern : settings.morePatterns)
-    planWalk(pattern, settings.recurse, plan);
+    planWalk(fs, pattern, settings.recurse, plan);
 
-  const bool colorMode = settings.colorMode;
+  const DeclarationKind kind = settings.kind;
   WorkAhead<FileScan> scans(
       plan.files.size(),
-      [&plan, colorMode](std::size_t k) { return scanFile(plan.files[k].path, colorMode); },
+      [&fs, &plan, kind](std::size_t k) { return scanFile(fs, plan.files[k].path, kind); },
       kFilesAheadPerThread);
   std::uint32_t directories = 0;
   for (std::size_t k = 0; k < plan.files.size(); ++k) {
@@ -60,10 +61,10 @@ std::uint32_t scanSources(const RunSettings& settings, TIncludesListList& catalo
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& words, Console& console) {
+int runProgram(const std::vector<std::string>& words, Console& console, FileSystem& fs) {
   RunSettings settings;
   bool nameAllowed = true;
-  parseSettings(settings, words, nameAllowed);
+  parseSettings(settings, words, nameAllowed, fs);
 
   if (settings.showVersion) {
     console.line(kVersionLine);
@@ -78,9 +79,9 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
     return 0;
   }
   if (!settings.outputPath.empty() && !settings.templatePath.empty() &&
-      (namesSameFile(settings.outputPath, settings.templatePath) ||
+      (namesSameFile(fs, settings.outputPath, settings.templatePath) ||
        (settings.cataloguePage &&
-        namesSameFile(pagePathFor(settings.outputPath), settings.templatePath)))) {
+        namesSameFile(fs, pagePathFor(settings.outputPath), settings.templatePath)))) {
     printTemplateRefusal(console);
     return 0;
   }
@@ -92,31 +93,33 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
   TIncludesListList catalogue(platform::namesIgnoreCase());
   CountedDirectories counted;
   ConsoleReporter reporter(console, settings.pausePerScreen);
+  if (!settings.configFailure.empty())
+    reporter.readFailed(settings.configPath, settings.configFailure);
   RunCounts counts;
   if (!settings.inputPattern.empty()) {
-    counts.directoriesWithHits = scanSources(settings, catalogue, counted, reporter);
+    counts.directoriesWithHits = scanSources(fs, settings, catalogue, counted, reporter);
     console.endLine();
     counts.filesFound = static_cast<std::uint32_t>(catalogue.sourceCount(0));
     if (!settings.outputPath.empty()) {
-      const WriteCounts scenes = writeScenes(settings, catalogue, reporter);
+      const WriteCounts scenes = writeScenes(fs, settings, catalogue, reporter);
       counts.sceneFilesWritten = scenes.files;
       counts.namesRendered = scenes.names;
       console.endLine();
     }
     if (!settings.listPath.empty()) {
-      const WriteCounts lists = writeListFiles(settings, catalogue, reporter);
+      const WriteCounts lists = writeListFiles(fs, settings, catalogue, reporter);
       counts.listFilesWritten = lists.files;
       counts.namesListed = lists.names;
       console.endLine();
     }
   } else {
-    FileVisitor read = [&catalogue, &reporter](std::string& path) {
-      return readListFile(path, catalogue, reporter);
+    FileVisitor read = [&fs, &catalogue, &reporter](std::string& path) {
+      return readListFile(fs, path, catalogue, reporter);
     };
-    counts.directoriesWithHits = walkFiles(settings.listPath, settings.recurse, read, counted);
+    counts.directoriesWithHits = walkFiles(fs, settings.listPath, settings.recurse, read, counted);
     counts.filesFound = static_cast<std::uint32_t>(catalogue.groupCount());
     if (!settings.outputPath.empty()) {
-      const WriteCounts scenes = writeScenes(settings, catalogue, reporter);
+      const WriteCounts scenes = writeScenes(fs, settings, catalogue, reporter);
       counts.sceneFilesWritten = scenes.files;
       counts.namesRendered = scenes.names;
     }
@@ -127,12 +130,13 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
 }
 
 int runProgram(int argc, char** argv) {
+  platform::guardStandardStreams();
   std::ios::sync_with_stdio(false);
   std::vector<std::string> words;
   words.push_back(platform::programPath(argc > 0 ? argv[0] : nullptr));
   for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
   Console& console = Console::standard();
-  int status = runProgram(words, console);
+  int status = runProgram(words, console, diskFileSystem());
   console.flush();
   return status;
 }

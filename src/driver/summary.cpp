@@ -12,10 +12,15 @@ std::string counted(std::uint32_t count, std::string_view kind) {
   return std::to_string(count) + " " + std::string(kind) + plural(count);
 }
 
+// "1 texture", "2 textures", "0 finishes".
+std::string counted(std::uint32_t count, const KindWords& kind) {
+  return std::to_string(count) + " " + std::string(count == 1 ? kind.singular : kind.plural);
+}
+
 }  // namespace
 
 std::string composeSummary(const RunSettings& s, const RunCounts& n) {
-  const std::string kind = s.colorMode ? "color" : "texture";
+  const KindWords& kind = kindWords(s.kind);
   const bool scanned = !s.inputPattern.empty();
   const bool scene = !s.outputPath.empty();
   const bool list = !s.listPath.empty();
@@ -23,7 +28,7 @@ std::string composeSummary(const RunSettings& s, const RunCounts& n) {
 
   if (n.namesFound == 0 && (scanned || list)) {
     const std::string& pattern = scanned ? s.inputPattern : s.listPath;
-    text = "No " + kind + "s found in " + (scanned ? "" : "list ") + "file" +
+    text = "No " + std::string(kind.plural) + " found in " + (scanned ? "" : "list ") + "file" +
            (isStarName(pattern) ? "s" : "") + " " + quoted(pattern);
   } else if ((scene || (scanned && list)) && n.sceneFilesWritten == 0 && n.listFilesWritten == 0) {
     text = "Nothing done";

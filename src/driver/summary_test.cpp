@@ -26,7 +26,7 @@ TEST(ComposeSummary, Forms) {
        "No textures found in files \"/pov/include/*.inc\"."},
       {[](RunSettings& s, RunCounts&) {
          s.listPath = "names.lst";
-         s.colorMode = true;
+         s.kind = DeclarationKind::Color;
        },
        "No colors found in list file \"names.lst\"."},
       {[](RunSettings& s, RunCounts& n) {
@@ -78,12 +78,47 @@ TEST(ComposeSummary, Forms) {
        "Found 120 textures in 9 files and 4 directories."},
       {[](RunSettings& s, RunCounts& n) {
          s.listPath = "a.lst";
-         s.colorMode = true;
+         s.kind = DeclarationKind::Color;
          n.namesFound = 1;
          n.filesFound = 1;
          n.directoriesWithHits = 1;
        },
        "Found 1 color in 1 list file and 1 directory."},
+      {[](RunSettings& s, RunCounts& n) {
+         s.inputPattern = "skies.inc";
+         s.kind = DeclarationKind::Pigment;
+         n.namesFound = 75;
+         n.filesFound = 1;
+         n.directoriesWithHits = 1;
+       },
+       "Found 75 pigments in 1 file and 1 directory."},
+      {[](RunSettings& s, RunCounts&) {
+         s.inputPattern = "*.inc";
+         s.kind = DeclarationKind::Finish;
+       },
+       "No finishes found in files \"*.inc\"."},
+      {[](RunSettings& s, RunCounts& n) {
+         s.inputPattern = "metals.inc";
+         s.outputPath = "f.pov";
+         s.listPath = "f.lst";
+         s.kind = DeclarationKind::Finish;
+         n.namesFound = 1;
+         n.namesRendered = 1;
+         n.sceneFilesWritten = 1;
+         n.namesListed = 1;
+         n.listFilesWritten = 1;
+       },
+       "Written 1 finish to POV file \"f.pov\" and 1 finish to list file \"f.lst\"."},
+      {[](RunSettings& s, RunCounts& n) {
+         s.listPath = "*.lst";
+         s.outputPath = "m.pov";
+         s.kind = DeclarationKind::Material;
+         n.namesFound = 14;
+         n.namesRendered = 14;
+         n.filesFound = 2;
+         n.sceneFilesWritten = 1;
+       },
+       "Written 14 materials from 2 list files to POV file \"m.pov\"."},
   };
   for (const Case& c : cases) {
     RunSettings s;

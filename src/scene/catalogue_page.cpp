@@ -305,7 +305,7 @@ void writeCataloguePage(std::ostream& out, const CataloguePage& page, const Sele
   std::string& o = writer.out;
   o.reserve(1u << 17);
 
-  const std::string_view kind = page.colorMode ? "colours" : "textures";
+  const std::string& kind = page.kindPlural;
   o += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   appendEscaped(o, page.sceneBase);

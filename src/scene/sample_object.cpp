@@ -38,6 +38,25 @@ void writeLabelText(std::ostream& out, std::string_view p, std::string_view iden
   out << p << "    }\n";
 }
 
+// The lines that dress the tile and the sphere in the current sample, before
+// the modifiers: the texture, material or pigment it is or stands on.
+void writeSampleLook(std::ostream& out, std::string_view p, DeclarationKind kind) {
+  constexpr std::string_view kNeutralPigment = "      pigment { color rgb <0.8, 0.8, 0.8> }\n";
+  const bool material = kind == DeclarationKind::Material;
+  out << p << (material ? "    material {\n" : "    texture {\n");
+  switch (kind) {
+    case DeclarationKind::Pigment: out << p << "      pigment { Pigment } scale 2\n"; break;
+    case DeclarationKind::Finish:
+      out << p << kNeutralPigment << p << "      finish { Finish } scale 2\n";
+      break;
+    case DeclarationKind::Normal:
+      out << p << kNeutralPigment << p << "      normal { Normal } scale 2\n";
+      break;
+    case DeclarationKind::Material: out << p << "      Material scale 2\n"; break;
+    default: out << p << "      Texture scale 2\n"; break;
+  }
+}
+
 void writeLabelBox(std::ostream& out, std::string_view p, std::string_view corners,
                    std::string_view pigment) {
   out << p << "    box {\n";
@@ -50,7 +69,7 @@ void writeLabelBox(std::ostream& out, std::string_view p, std::string_view corne
 }  // namespace
 
 void writeSampleObject(std::ostream& out, const RunSettings& settings) {
-  const SceneWords& w = sceneWords(settings.colorMode);
+  const SceneWords& w = sceneWords(settings.kind);
   const LayoutLook look = lookFor(settings.layout);
   const std::string_view p = look.indent;
 
@@ -58,11 +77,10 @@ void writeSampleObject(std::ostream& out, const RunSettings& settings) {
   out << p << "  merge {\n";
   out << p << "    box     { <-Width/2, -Width/2, 0>, <Width/2, Width/2, 0.2> }\n";
   out << p << "    sphere  { <0, 0.75, 0>, SphereRadius }\n";
-  if (settings.colorMode) {
+  if (settings.kind == DeclarationKind::Color) {
     out << p << "    pigment { color Color }\n";
   } else {
-    out << p << "    texture {\n";
-    out << p << "      Texture scale 2\n";
+    writeSampleLook(out, p, settings.kind);
     if (!settings.modifiers.empty()) {
       out << p << "      // Next line contains self defined modifiers\n";
       out << p << "      " << settings.modifiers << '\n';

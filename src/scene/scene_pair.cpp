@@ -2,33 +2,34 @@
 
 #include "platform/platform.h"
 
-bool openOutputPair(TPOVFile& pair, const std::string& scenePath, const std::string& settingsPath,
-                    Reporter& reporter, const std::string& pagePath) {
+bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath,
+                    const std::string& settingsPath, Reporter& reporter,
+                    const std::string& pagePath) {
   closeOutputPair(pair);
   // Hidden files count too: nothing is replaced without asking. A directory
   // in the way is not asked about; creating the file then fails.
-  if (platform::isOrdinaryFile(scenePath) && !reporter.mayReplace(FileKind::Scene, scenePath))
+  if (fs.isOrdinaryFile(scenePath) && !reporter.mayReplace(FileKind::Scene, scenePath))
     return false;
-  if (!pair.sceneFile.open(scenePath)) {
+  if (!pair.sceneFile.open(fs, scenePath)) {
     reporter.fileFailed(FileKind::Scene, FileFailure::Create, scenePath);
     return false;
   }
-  if (platform::isOrdinaryFile(settingsPath) &&
+  if (fs.isOrdinaryFile(settingsPath) &&
       !reporter.mayReplace(FileKind::RenderSettings, settingsPath)) {
     pair.sceneFile.discard();
     return false;
   }
-  if (!pair.settingsFile.open(settingsPath)) {
+  if (!pair.settingsFile.open(fs, settingsPath)) {
     reporter.fileFailed(FileKind::RenderSettings, FileFailure::Create, settingsPath);
     pair.sceneFile.discard();
     return false;
   }
   if (!pagePath.empty()) {
-    if (platform::isOrdinaryFile(pagePath) && !reporter.mayReplace(FileKind::Page, pagePath)) {
+    if (fs.isOrdinaryFile(pagePath) && !reporter.mayReplace(FileKind::Page, pagePath)) {
       closeOutputPair(pair);
       return false;
     }
-    if (!pair.pageFile.open(pagePath)) {
+    if (!pair.pageFile.open(fs, pagePath)) {
       reporter.fileFailed(FileKind::Page, FileFailure::Create, pagePath);
       closeOutputPair(pair);
       return false;
@@ -46,19 +47,30 @@ std::string pagePathFor(const std::string& scenePath) {
 }
 
 bool commitOutputPair(TPOVFile& pair, Reporter& reporter) {
+  // The report names the first file that could not be written or put in
+  // place.
   const bool withPage = !pair.pagePath.empty();
-  bool sceneWritten = pair.sceneFile.finish();
-  bool settingsWritten = pair.settingsFile.finish();
-  bool pageWritten = !withPage || pair.pageFile.finish();
-  if (sceneWritten && settingsWritten && pageWritten && pair.sceneFile.install() &&
-      pair.settingsFile.install() && (!withPage || pair.pageFile.install()))
-    return true;
-  if (sceneWritten && settingsWritten && !pageWritten)
-    reporter.fileFailed(FileKind::Page, FileFailure::Write, pair.pagePath);
-  else if (!sceneWritten || settingsWritten)
-    reporter.fileFailed(FileKind::Scene, FileFailure::Write, pair.scenePath);
+  FileKind failed;
+  if (!pair.sceneFile.finish())
+    failed = FileKind::Scene;
+  else if (!pair.settingsFile.finish())
+    failed = FileKind::RenderSettings;
+  else if (withPage && !pair.pageFile.finish())
+    failed = FileKind::Page;
+  else if (!pair.sceneFile.install())
+    failed = FileKind::Scene;
+  else if (!pair.settingsFile.install())
+    failed = FileKind::RenderSettings;
+  else if (withPage && !pair.pageFile.install())
+    failed = FileKind::Page;
   else
+    return true;
+  if (failed == FileKind::Scene)
+    reporter.fileFailed(FileKind::Scene, FileFailure::Write, pair.scenePath);
+  else if (failed == FileKind::RenderSettings)
     reporter.fileFailed(FileKind::RenderSettings, FileFailure::Write, pair.settingsPath);
+  else
+    reporter.fileFailed(FileKind::Page, FileFailure::Write, pair.pagePath);
   closeOutputPair(pair);
   return false;
 }

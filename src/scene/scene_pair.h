@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "base/file_system.h"
 #include "base/output_file.h"
 #include "base/reporter.h"
 
@@ -28,10 +29,12 @@ struct TPOVFile {
 std::string pagePathFor(const std::string& scenePath);
 
 // Asks before existing targets are replaced and prepares both files, and
-// the catalogue page at |pagePath| unless that is empty. Returns false when the user declined or a
-// file cannot be created; nothing is then left behind and existing files are untouched.
-bool openOutputPair(TPOVFile& pair, const std::string& scenePath, const std::string& settingsPath,
-                    Reporter& reporter, const std::string& pagePath = std::string());
+// the catalogue page at |pagePath| unless that is empty. Returns false when
+// the user declined or a file cannot be created; nothing is then left behind
+// and existing files are untouched.
+bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath,
+                    const std::string& settingsPath, Reporter& reporter,
+                    const std::string& pagePath = std::string());
 
 // Puts the written files in place. Returns false, reporting the file that
 // could not be written, when any is incomplete; all targets then stay.

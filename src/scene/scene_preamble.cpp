@@ -36,7 +36,7 @@ void writeScenePreamble(std::ostream& out, std::string_view settingsPath,
                         const RunSettings& settings, const Selection& selection,
                         std::string_view date) {
   const std::uint32_t sampleCount = selection.nameCount;
-  const SceneWords& w = sceneWords(settings.colorMode);
+  const SceneWords& w = sceneWords(settings.kind);
   const std::uint32_t imageCount = imageCountFor(sampleCount, settings.samplesPerImage);
   const bool grid = settings.layout != LayoutMode::Single;
   const GridConstants g = gridFor(settings.layout);

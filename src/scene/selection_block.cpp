@@ -15,14 +15,16 @@ namespace {
 // and name is the same for every case of a source, so it is built once.
 class CaseWriter {
  public:
-  CaseWriter(std::string_view quotedFile, bool colorMode, std::string_view blockIndent,
+  CaseWriter(std::string_view quotedFile, DeclarationKind kind, std::string_view blockIndent,
              bool terminate) {
-    const SceneWords& w = sceneWords(colorMode);
+    const SceneWords& w = sceneWords(kind);
+    const bool color = kind == DeclarationKind::Color;
     open_.append(blockIndent).append("  #case (");
     middle_.append(")\n").append(blockIndent).append("    #declare ").append(w.file);
     middle_.append(" = ").append(quotedFile).append("\n").append(blockIndent);
-    middle_.append(colorMode ? "    #declare Color = color " : "    #declare Texture = texture { ");
-    afterName_.append(colorMode ? (terminate ? ";\n" : "\n") : " }\n");
+    middle_.append("    #declare ").append(w.sample).append(" = ").append(kindWords(kind).keyword);
+    middle_.append(color ? " " : " { ");
+    afterName_.append(color ? (terminate ? ";\n" : "\n") : " }\n");
     afterName_.append(blockIndent).append("    #declare ").append(w.name).append(" = \"");
     close_.append("\"\n").append(blockIndent).append("    #break\n");
   }
@@ -84,14 +86,14 @@ void addSourcePieces(const TIncludesListList& catalogue, std::size_t g, std::siz
 }
 
 void writeCases(std::ostream& out, const TIncludesListList& catalogue,
-                const std::vector<Piece>& pieces, bool colorMode, std::string_view blockIndent,
-                bool terminate) {
+                const std::vector<Piece>& pieces, DeclarationKind kind,
+                std::string_view blockIndent, bool terminate) {
   WorkAhead<std::string> texts(
       pieces.size(),
       [&](std::size_t p) {
         const Piece& piece = pieces[p];
         const CaseWriter cases(
-            povString(fileNameOf(catalogue.sourceKey(piece.group, piece.source))), colorMode,
+            povString(fileNameOf(catalogue.sourceKey(piece.group, piece.source))), kind,
             blockIndent, terminate);
         std::string text;
         text.reserve((piece.endName - piece.firstName) * cases.sizeWithoutName());
@@ -110,27 +112,26 @@ void writeCases(std::ostream& out, const TIncludesListList& catalogue,
 }  // namespace
 
 void writeSampleCase(std::ostream& out, std::string_view sourcePath, std::string_view name,
-                     bool colorMode, std::string_view blockIndent, std::uint32_t caseNumber,
+                     DeclarationKind kind, std::string_view blockIndent, std::uint32_t caseNumber,
                      bool terminate) {
   std::string text;
-  CaseWriter(povString(fileNameOf(sourcePath)), colorMode, blockIndent, terminate)
+  CaseWriter(povString(fileNameOf(sourcePath)), kind, blockIndent, terminate)
       .append(text, name, caseNumber);
   out << text;
 }
 
-void writeSelectionBlock(std::ostream& out, const Selection& selection, bool colorMode,
+void writeSelectionBlock(std::ostream& out, const Selection& selection, DeclarationKind kind,
                          std::string_view blockIndent, bool terminate) {
-  const SceneWords& w = sceneWords(colorMode);
-  const std::string_view kind = colorMode ? "Color" : "Texture";
+  const SceneWords& w = sceneWords(kind);
   out << blockIndent << "#switch (" << w.nr << ")\n";
   std::uint32_t caseNumber = 0;
   std::vector<Piece> pieces;
   for (const SourceRef& ref : selection.sources)
     addSourcePieces(*selection.catalogue, ref.group, ref.source, caseNumber, pieces);
-  writeCases(out, *selection.catalogue, pieces, colorMode, blockIndent, terminate);
+  writeCases(out, *selection.catalogue, pieces, kind, blockIndent, terminate);
   out << blockIndent << "#end\n";
   out << blockIndent << "#ifdef (" << w.nr << ")\n";
-  out << blockIndent << "  #debug concat(\">>>>>>>> " << kind << " nr. \", str(" << w.nr
+  out << blockIndent << "  #debug concat(\">>>>>>>> " << w.sample << " nr. \", str(" << w.nr
       << ", 0, 0), \": \")\n";
   out << blockIndent << "#end\n";
   out << blockIndent << "#ifdef (" << w.name << ")\n";

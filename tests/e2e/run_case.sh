@@ -12,6 +12,8 @@
 #                    (read-only files, links, ...)
 #   expected/stdout  the console text, with $RUN and $BIN put back
 #   expected/status  the exit status
+#   expected/stderr  (optional) the error stream, with $RUN and $BIN put
+#                    back; without it the error stream is not compared
 #   expected/tree/   every file the run directory holds afterwards, with
 #                    $RUN and $BIN for the paths of the run; the date in
 #                    line 2 of a scene file reads MM/DD/YYYY
@@ -54,6 +56,9 @@ exe=swatcher
 [ "$system" = windows ] && exe=swatcher.exe
 cp "$program" "$bin/$exe"
 [ -f "$case_dir/config" ] && cp "$case_dir/config" "$bin/swatcher.ini"
+# The case's configuration file is the one beside the program, or none: the
+# user's and the system's configuration files are not looked at.
+export SWATCHER_CONFIG="$bin/swatcher.ini"
 [ -d "$case_dir/setup" ] && cp -a "$case_dir/setup/." "$run/"
 if [ -f "$case_dir/prepare.sh" ]; then
   (cd "$run" && RUN="$run" BIN="$bin" bash "$case_dir/prepare.sh") || { echo "$name: prepare.sh failed"; exit 1; }
@@ -80,7 +85,7 @@ fi
 input=/dev/null
 [ -f "$case_dir/stdin" ] && input="$case_dir/stdin"
 
-(cd "$run" && exec "${emulator[@]}" "$bin/$exe" "${args[@]}" < "$input" > "$work/stdout.raw")
+(cd "$run" && exec "${emulator[@]}" "$bin/$exe" "${args[@]}" < "$input" > "$work/stdout.raw" 2> "$work/stderr.raw")
 status=$?
 
 expected="$case_dir/expected"
@@ -124,6 +129,7 @@ fi
 
 # Paths of this run are shown as $RUN and $BIN.
 sed -e "s|$run|\$RUN|g" -e "s|$bin|\$BIN|g" "$work/stdout.raw" > "$work/stdout"
+sed -e "s|$run|\$RUN|g" -e "s|$bin|\$BIN|g" "$work/stderr.raw" > "$work/stderr"
 # Written files name this run's paths as $RUN and $BIN too.
 chmod -R u+rwx "$run"
 while IFS= read -r -d '' file; do
@@ -153,6 +159,8 @@ if [ "${UPDATE:-0}" = 1 ]; then
   rm -rf "$expected/stdout" "$expected/status" "$expected/tree"
   mkdir -p "$expected/tree"
   cp "$work/stdout" "$expected/stdout"
+  rm -f "$expected/stderr"
+  [ -s "$work/stderr" ] && cp "$work/stderr" "$expected/stderr"
   echo "$status" > "$expected/status"
   cp -a "$run/." "$expected/tree/"
   echo "$name: expected files written; review them"
@@ -163,6 +171,15 @@ if ! cmp -s "$work/stdout" "$expected/stdout"; then
   echo "$name: standard output differs (expected, actual):"
   diff -u "$expected/stdout" "$work/stdout" | head -60
   failed=1
+fi
+if [ -f "$expected/stderr" ] && [ "$system" != windows ]; then
+  if ! cmp -s "$work/stderr" "$expected/stderr"; then
+    echo "$name: error stream differs (expected, actual):"
+    diff -u "$expected/stderr" "$work/stderr" | head -30
+    failed=1
+  fi
+elif [ -s "$work/stderr" ]; then
+  cat "$work/stderr" >&2
 fi
 if [ "$status" != "$(cat "$expected/status")" ]; then
   echo "$name: exit status $status, expected $(cat "$expected/status")"
