@@ -23,7 +23,7 @@ struct CataloguePage {
   std::uint32_t imageWidth = 320;
   std::uint32_t imageHeight = 240;
   std::string kindPlural = "textures";  // what the names are, in the summary line
-  bool listGroups = false;  // the names came from list files: one heading per list file
+  bool listGroups = false;              // the names came from list files: one heading per list file
   FrameNaming naming;
 };
 
