@@ -248,16 +248,20 @@ def main():
 
 
 def make_sample(swatcher, work, browser, shot):
-    out = run_swatcher(swatcher, work, [os.path.join(ROOT, "examples", "library", "*.inc"),
-                                        "-R", "/G", "-Olibrary"])
+    # A copy of the library, so that the page shows short paths.
+    shutil.copytree(os.path.join(ROOT, "examples", "library"), os.path.join(work, "library"))
+    out = run_swatcher(swatcher, work, [os.path.join(work, "library", "*.inc"), "-R", "/G",
+                                        "/W640", "-Olibrary"])
     if "Written catalogue page" not in out:
         fail("no page written:\n" + out)
     render(work, "library.ini")
-    session = browser.open("file://" + os.path.join(work, "library.html"), 1100, 820)
-    browser.wait_for(session, "Array.from(document.images).every(i => i.complete)")
-    with open(shot, "wb") as out_file:
-        out_file.write(browser.screenshot(session))
-    print("Screenshot: " + shot)
+    page = "file://" + os.path.join(work, "library.html")
+    for width, height, path in ((1100, 820, shot), (390, 844, shot[:-4] + "-phone.png")):
+        session = browser.open(page, width, height)
+        browser.wait_for(session, "Array.from(document.images).every(i => i.complete)")
+        with open(path, "wb") as out_file:
+            out_file.write(browser.screenshot(session))
+        print("Screenshot: " + path)
 
 
 if __name__ == "__main__":
