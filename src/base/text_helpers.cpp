@@ -1,7 +1,5 @@
 #include "base/text_helpers.h"
 
-#include <vector>
-
 #include "platform/platform.h"
 
 namespace {
@@ -108,11 +106,6 @@ std::string shortenForDisplay(std::string_view path, std::size_t maximum) {
 
 bool isStarName(std::string_view path) { return platform::splitPath(path).name == "*"; }
 
-bool fileExists(std::string_view path) {
-  std::vector<platform::DirEntry> entries;
-  return platform::findFiles(path, platform::SearchFilter::OrdinaryFiles, entries);
-}
-
 std::string replaceExtension(std::string_view path, std::string_view extension) {
   platform::PathParts parts = platform::splitPath(path);
   return platform::mergePath(parts.drive, parts.directory, parts.name, extension);
@@ -121,13 +114,4 @@ std::string replaceExtension(std::string_view path, std::string_view extension) 
 std::string fileNameOf(std::string_view path) {
   platform::PathParts parts = platform::splitPath(path);
   return parts.name + parts.extension;
-}
-
-bool namesSameFile(std::string_view a, std::string_view b) {
-  if (a == b) return true;
-  std::string absoluteA(a), absoluteB(b);
-  if (platform::makeAbsolute(absoluteA) && platform::makeAbsolute(absoluteB) &&
-      absoluteA == absoluteB)
-    return true;
-  return platform::sameExistingFile(a, b);
 }

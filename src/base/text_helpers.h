@@ -44,18 +44,10 @@ std::string shortenForDisplay(std::string_view path, std::size_t maximum);
 // True when the name part of |path|, without its extension, is "*".
 bool isStarName(std::string_view path);
 
-// True when at least one ordinary, visible file matches |path| (wildcards
-// allowed).
-bool fileExists(std::string_view path);
-
 // |path| with its extension replaced by |extension| (added when it has none).
 std::string replaceExtension(std::string_view path, std::string_view extension);
 
 // The file name and extension of |path|, without drive and directory.
 std::string fileNameOf(std::string_view path);
-
-// True when two paths name one file: equal texts, equal absolute forms, or
-// one existing file.
-bool namesSameFile(std::string_view a, std::string_view b);
 
 #endif  // SWATCHER_BASE_TEXT_HELPERS_H_

@@ -1,6 +1,6 @@
 #include "collect/declaration_scanner.h"
 
-#include <fstream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -168,11 +168,11 @@ std::string scanText(std::istream& in, DeclarationKind kind,
   return reader.failure();
 }
 
-FileScan scanFile(const std::string& path, DeclarationKind kind) {
+FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind) {
   FileScan scan;
-  std::ifstream in(path, std::ios::binary);
+  const std::unique_ptr<std::istream> in = fs.openForReading(path);
   if (!in) return scan;
-  std::string failure = scanText(in, kind, [&scan](const std::string& name) {
+  std::string failure = scanText(*in, kind, [&scan](const std::string& name) {
     scan.listing.append("  ").append(name).push_back('\n');
     scan.names.insert(name);
   });

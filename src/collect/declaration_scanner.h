@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/declaration_kind.h"
+#include "base/file_system.h"
 #include "base/reporter.h"
 #include "catalogue/catalogue.h"
 
@@ -36,7 +37,7 @@ struct FileScan {
 
 // Scans the file at |path| (a file that cannot be opened gives nothing);
 // touches nothing else, so files can be scanned side by side.
-FileScan scanFile(const std::string& path, DeclarationKind kind);
+FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind);
 
 // Moves the scan of the file at |path| into group "" of |catalogue| under the
 // file's absolute path and reports the file with its listing. Returns true

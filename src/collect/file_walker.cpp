@@ -2,21 +2,22 @@
 
 #include "platform/platform.h"
 
-void planWalk(std::string_view pattern, bool recurse, WalkPlan& plan) {
+void planWalk(FileSystem& fs, std::string_view pattern, bool recurse, WalkPlan& plan) {
   platform::PathParts parts = platform::splitPath(pattern);
   // One listing gives both the subdirectories and the files.
   std::vector<platform::DirEntry> entries;
-  platform::findFiles(pattern,
-                      recurse ? platform::SearchFilter::FilesAndAllDirectories
-                              : platform::SearchFilter::OrdinaryFiles,
-                      entries);
+  fs.findFiles(pattern,
+               recurse ? platform::SearchFilter::FilesAndAllDirectories
+                       : platform::SearchFilter::OrdinaryFiles,
+               entries);
 
   if (recurse) {
     for (const platform::DirEntry& entry : entries) {
       if (!entry.isDirectory || entry.isHidden || entry.name == "." || entry.name == "..") continue;
       std::string subdirectory =
           platform::mergePath(parts.drive, parts.directory, entry.name, "") + platform::separator();
-      planWalk(platform::mergePath("", subdirectory, parts.name, parts.extension), recurse, plan);
+      planWalk(fs, platform::mergePath("", subdirectory, parts.name, parts.extension), recurse,
+               plan);
     }
   }
 
@@ -35,13 +36,15 @@ bool countHit(WalkPlan& plan, std::size_t k, CountedDirectories& counted) {
   listing.counted = true;
   std::string directory = listing.directory.empty() ? "." : listing.directory;
   platform::makeAbsolute(directory);
-  return counted.insert(directory).second;
+  // One directory under two spellings ("lib\", "LIB\") counts once where
+  // names ignore case.
+  return counted.insert(platform::storedPathCase(directory)).second;
 }
 
-std::uint32_t walkFiles(std::string_view pattern, bool recurse, const FileVisitor& visitor,
-                        CountedDirectories& counted) {
+std::uint32_t walkFiles(FileSystem& fs, std::string_view pattern, bool recurse,
+                        const FileVisitor& visitor, CountedDirectories& counted) {
   WalkPlan plan;
-  planWalk(pattern, recurse, plan);
+  planWalk(fs, pattern, recurse, plan);
   std::uint32_t directories = 0;
   for (std::size_t k = 0; k < plan.files.size(); ++k)
     if (visitor(plan.files[k].path) && countHit(plan, k, counted)) ++directories;

@@ -1,6 +1,6 @@
 #include "collect/list_files.h"
 
-#include <fstream>
+#include <memory>
 
 #include "base/line_reader.h"
 #include "base/output_file.h"
@@ -46,11 +46,12 @@ ListRead readListText(std::istream& in, std::string_view groupKey, TIncludesList
   return result;
 }
 
-bool readListFile(std::string& path, TIncludesListList& catalogue, Reporter& reporter) {
-  std::ifstream in(path, std::ios::binary);
+bool readListFile(FileSystem& fs, std::string& path, TIncludesListList& catalogue,
+                  Reporter& reporter) {
+  const std::unique_ptr<std::istream> in = fs.openForReading(path);
   if (!in) return false;
   platform::makeAbsolute(path);
-  const ListRead read = readListText(in, path, catalogue);
+  const ListRead read = readListText(*in, path, catalogue);
   if (!read.failure.empty()) {
     reporter.readFailed(path, read.failure);
     return false;
@@ -77,9 +78,9 @@ namespace {
 
 // Asks before an existing list file is replaced and creates its temporary
 // file. Returns false when the user declined or the file cannot be created.
-bool openListFile(OutputFile& file, const std::string& path, Reporter& reporter) {
-  if (platform::isOrdinaryFile(path) && !reporter.mayReplace(FileKind::List, path)) return false;
-  if (!file.open(path)) {
+bool openListFile(FileSystem& fs, OutputFile& file, const std::string& path, Reporter& reporter) {
+  if (fs.isOrdinaryFile(path) && !reporter.mayReplace(FileKind::List, path)) return false;
+  if (!file.open(fs, path)) {
     reporter.fileFailed(FileKind::List, FileFailure::Create, path);
     return false;
   }
@@ -87,10 +88,10 @@ bool openListFile(OutputFile& file, const std::string& path, Reporter& reporter)
 }
 
 // Writes one list file; only a file written completely counts.
-void writeOneListFile(const std::string& path, const Selection& selection, Reporter& reporter,
-                      WriteCounts& counts) {
+void writeOneListFile(FileSystem& fs, const std::string& path, const Selection& selection,
+                      Reporter& reporter, WriteCounts& counts) {
   OutputFile file;
-  if (!openListFile(file, path, reporter)) return;
+  if (!openListFile(fs, file, path, reporter)) return;
   const std::uint32_t names = writeListLines(file.stream(), selection);
   if (!file.commit()) {
     reporter.fileFailed(FileKind::List, FileFailure::Write, path);
@@ -103,20 +104,20 @@ void writeOneListFile(const std::string& path, const Selection& selection, Repor
 
 }  // namespace
 
-WriteCounts writeListFiles(const RunSettings& settings, const TIncludesListList& catalogue,
-                           Reporter& reporter) {
+WriteCounts writeListFiles(FileSystem& fs, const RunSettings& settings,
+                           const TIncludesListList& catalogue, Reporter& reporter) {
   WriteCounts counts;
   platform::PathParts list = platform::splitPath(settings.listPath);
   if (isStarName(settings.listPath)) {
     for (std::size_t s = 0; s < catalogue.sourceCount(0); ++s) {
       std::string name = platform::splitPath(catalogue.sourceKey(0, s)).name;
       std::string path = platform::mergePath(list.drive, list.directory, name, ".lst");
-      writeOneListFile(path, selectSources(catalogue, SelectionScope::OneSource, s), reporter,
+      writeOneListFile(fs, path, selectSources(catalogue, SelectionScope::OneSource, s), reporter,
                        counts);
     }
   } else {
     std::string path = platform::mergePath(list.drive, list.directory, list.name, ".lst");
-    writeOneListFile(path, selectSources(catalogue, SelectionScope::AllSources, 0), reporter,
+    writeOneListFile(fs, path, selectSources(catalogue, SelectionScope::AllSources, 0), reporter,
                      counts);
   }
   return counts;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/file_system.h"
 #include "base/reporter.h"
 #include "base/run_settings.h"
 #include "catalogue/catalogue.h"
@@ -33,14 +34,15 @@ ListRead readListText(std::istream& in, std::string_view groupKey, TIncludesList
 
 // The visitor for list files: reads the file at |path| (made absolute) and
 // reports it when it yielded an entry. Returns true then.
-bool readListFile(std::string& path, TIncludesListList& catalogue, Reporter& reporter);
+bool readListFile(FileSystem& fs, std::string& path, TIncludesListList& catalogue,
+                  Reporter& reporter);
 
 // Writes a line per name of the sources of |selection|. Returns the number of
 // lines.
 std::uint32_t writeListLines(std::ostream& out, const Selection& selection);
 
 // Writes the list file or files for |settings|.listPath after a scan.
-WriteCounts writeListFiles(const RunSettings& settings, const TIncludesListList& catalogue,
-                           Reporter& reporter);
+WriteCounts writeListFiles(FileSystem& fs, const RunSettings& settings,
+                           const TIncludesListList& catalogue, Reporter& reporter);
 
 #endif  // SWATCHER_COLLECT_LIST_FILES_H_

@@ -1,6 +1,6 @@
 #include "driver/command_line.h"
 
-#include <fstream>
+#include <memory>
 
 #include "base/line_reader.h"
 #include "base/text_helpers.h"
@@ -23,17 +23,17 @@ void setDimension(std::string_view text, std::uint32_t& field) {
 
 // A word starting with "/" is a path, not an option, when its first
 // component names something that exists ("/usr/share/...", "/tmp/x.pov").
-bool isAbsolutePathWord(std::string_view word) {
+bool isAbsolutePathWord(std::string_view word, FileSystem& fs) {
   if (word.size() < 2 || word[1] == '/') return true;
   std::size_t end = word.find('/', 1);
-  return platform::entryExists(word.substr(0, end));
+  return fs.entryExists(word.substr(0, end));
 }
 
-void readConfigFile(RunSettings& settings) {
-  if (!fileExists(settings.configPath)) return;
-  std::ifstream in(settings.configPath, std::ios::binary);
+void readConfigFile(RunSettings& settings, FileSystem& fs) {
+  if (!anyFileMatches(fs, settings.configPath)) return;
+  const std::unique_ptr<std::istream> in = fs.openForReading(settings.configPath);
   if (!in) return;
-  LineReader reader(in);
+  LineReader reader(*in);
   std::string line;
   const RunSettings before = settings;
   while (!reader.atEnd()) {
@@ -83,7 +83,7 @@ void applyConfigLine(std::string_view line, RunSettings& settings) {
   }
 }
 
-void applyWord(std::string_view word, RunSettings& settings) {
+void applyWord(std::string_view word, RunSettings& settings, FileSystem& fs) {
   if (word.empty()) return;
   if (word == "--help") {
     settings.showHelp = true;
@@ -95,7 +95,7 @@ void applyWord(std::string_view word, RunSettings& settings) {
   }
   char c0 = word[0];
   bool option =
-      isPrefix(c0) && !(c0 == '/' && platform::slashMayStartPath() && isAbsolutePathWord(word));
+      isPrefix(c0) && !(c0 == '/' && platform::slashMayStartPath() && isAbsolutePathWord(word, fs));
   if (option) {
     char c1 = word.size() > 1 ? word[1] : '\0';
     std::string_view rest = word.size() > 2 ? word.substr(2) : std::string_view();
@@ -145,22 +145,22 @@ void applyWord(std::string_view word, RunSettings& settings) {
       settings.outputPath = std::string(word);
     } else if (equalsIgnoreCase(extension, ".lst")) {
       settings.listPath = std::string(word);
-    } else {
+    } else if (platform::shellExpandsPatterns()) {
       settings.morePatterns.emplace_back(word);
     }
   }
 }
 
-void parseSettings(RunSettings& settings, const std::vector<std::string>& words,
-                   bool& nameAllowed) {
+void parseSettings(RunSettings& settings, const std::vector<std::string>& words, bool& nameAllowed,
+                   FileSystem& fs) {
   settings = RunSettings();
   std::string programPath = words.empty() ? std::string() : words[0];
-  settings.configPath = findConfigFile(programPath);
-  readConfigFile(settings);
+  settings.configPath = findConfigFile(programPath, fs);
+  readConfigFile(settings, fs);
 
   for (std::size_t i = 1; i < words.size(); ++i) {
     if (words[i] == "--version") settings.showVersion = true;
-    applyWord(words[i], settings);
+    applyWord(words[i], settings, fs);
   }
 
   if (!settings.outputPath.empty())
@@ -194,6 +194,6 @@ void parseSettings(RunSettings& settings, const std::vector<std::string>& words,
   nameAllowed = true;
   if (!settings.outputPath.empty() && !isStarName(settings.outputPath)) {
     nameAllowed =
-        !namesSameFile(replaceExtension(settings.outputPath, ".ini"), settings.configPath);
+        !namesSameFile(fs, replaceExtension(settings.outputPath, ".ini"), settings.configPath);
   }
 }

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_system.h"
 #include "base/run_settings.h"
+#include "platform/disk_file_system.h"
 
 // Longest "/M" modifier text kept.
 constexpr std::size_t kModifierLimit = 255;
@@ -27,13 +29,15 @@ bool readNumber(std::string_view text, std::int64_t& value);
 // Applies one configuration file line to |settings|.
 void applyConfigLine(std::string_view line, RunSettings& settings);
 
-// Applies one command-line word (not the program path) to |settings|.
-void applyWord(std::string_view word, RunSettings& settings);
+// Applies one command-line word (not the program path) to |settings|. A word
+// beginning with "/" may name a path on |fs| rather than an option.
+void applyWord(std::string_view word, RunSettings& settings, FileSystem& fs = diskFileSystem());
 
 // Fills |settings| from the defaults, the configuration file (found from
 // words[0], the program's path, by findConfigFile), the other words and the derived
 // values. |nameAllowed| is false when the output's render settings file would
-// be the configuration file.
-void parseSettings(RunSettings& settings, const std::vector<std::string>& words, bool& nameAllowed);
+// be the configuration file. The configuration file is read from |fs|.
+void parseSettings(RunSettings& settings, const std::vector<std::string>& words, bool& nameAllowed,
+                   FileSystem& fs = diskFileSystem());
 
 #endif  // SWATCHER_DRIVER_COMMAND_LINE_H_

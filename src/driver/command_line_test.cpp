@@ -50,9 +50,11 @@ TEST(ParseSettings, WordTable) {
       {{"a.inc", "b.pov", "c.lst", "d.txt"},
        [](auto& s) {
          return s.inputPattern == "a.inc" && s.outputPath == "b.pov" && s.listPath == "c.lst" &&
-                s.morePatterns == std::vector<std::string>{"d.txt"};
+                s.morePatterns == (platform::shellExpandsPatterns()
+                                       ? std::vector<std::string>{"d.txt"}
+                                       : std::vector<std::string>{});
        },
-       "plain words"},
+       "plain words (further ones are more files only where the shell expands patterns)"},
       {{"x.lst"},
        [](auto& s) { return s.inputPattern == "x.lst" && s.listPath.empty(); },
        "first plain word is the pattern"},

@@ -64,10 +64,10 @@ std::vector<std::string> configCandidates(std::string_view programPath,
   return candidates;
 }
 
-std::string findConfigFile(std::string_view programPath) {
+std::string findConfigFile(std::string_view programPath, FileSystem& fs) {
   std::vector<std::string> candidates = configCandidates(programPath, processConfigEnvironment(),
                                                          platform::searchesConfigDirectories());
   for (const std::string& candidate : candidates)
-    if (platform::isOrdinaryFile(candidate)) return candidate;
+    if (fs.isOrdinaryFile(candidate)) return candidate;
   return candidates.front();
 }

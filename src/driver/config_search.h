@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_system.h"
+
 // The environment variables the search looks at; unset ones are empty.
 struct ConfigEnvironment {
   std::optional<std::string> chosenFile;  // SWATCHER_CONFIG
@@ -28,7 +30,7 @@ std::vector<std::string> configCandidates(std::string_view programPath,
                                           bool searchDirectories);
 
 // The configuration file of a run started as |programPath|: the first of the
-// candidates that exists, else the first candidate.
-std::string findConfigFile(std::string_view programPath);
+// candidates that exists on |fs|, else the first candidate.
+std::string findConfigFile(std::string_view programPath, FileSystem& fs);
 
 #endif  // SWATCHER_DRIVER_CONFIG_SEARCH_H_

@@ -12,6 +12,7 @@
 #include "driver/messages.h"
 #include "driver/summary.h"
 #include "driver/usage.h"
+#include "platform/disk_file_system.h"
 #include "platform/platform.h"
 #include "scene/output_pairs.h"
 
@@ -22,13 +23,12 @@ constexpr std::size_t kFilesAheadPerThread = 4;
 
 // The first path of the command line that the system could not take.
 const std::string* tooLongPath(const RunSettings& settings) {
-  const std::size_t limit = platform::maxPathLength();
   for (const std::string* path :
        {&settings.inputPattern, &settings.outputPath, &settings.templatePath, &settings.listPath}) {
-    if (path->size() > limit) return path;
+    if (!platform::pathFits(*path)) return path;
   }
   for (const std::string& pattern : settings.morePatterns)
-    if (pattern.size() > limit) return &pattern;
+    if (!platform::pathFits(pattern)) return &pattern;
   return nullptr;
 }
 
@@ -36,17 +36,17 @@ const std::string* tooLongPath(const RunSettings& settings) {
 // of |catalogue|. The files are read and scanned ahead on worker threads;
 // the catalogue and the reporter take the results here, in order. Returns the
 // number of directories with hits.
-std::uint32_t scanSources(const RunSettings& settings, TIncludesListList& catalogue,
+std::uint32_t scanSources(FileSystem& fs, const RunSettings& settings, TIncludesListList& catalogue,
                           CountedDirectories& counted, Reporter& reporter) {
   WalkPlan plan;
-  planWalk(settings.inputPattern, settings.recurse, plan);
+  planWalk(fs, settings.inputPattern, settings.recurse, plan);
   for (const std::string& pattern : settings.morePatterns)
-    planWalk(pattern, settings.recurse, plan);
+    planWalk(fs, pattern, settings.recurse, plan);
 
   const DeclarationKind kind = settings.kind;
   WorkAhead<FileScan> scans(
       plan.files.size(),
-      [&plan, kind](std::size_t k) { return scanFile(plan.files[k].path, kind); },
+      [&fs, &plan, kind](std::size_t k) { return scanFile(fs, plan.files[k].path, kind); },
       kFilesAheadPerThread);
   std::uint32_t directories = 0;
   for (std::size_t k = 0; k < plan.files.size(); ++k) {
@@ -59,10 +59,10 @@ std::uint32_t scanSources(const RunSettings& settings, TIncludesListList& catalo
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& words, Console& console) {
+int runProgram(const std::vector<std::string>& words, Console& console, FileSystem& fs) {
   RunSettings settings;
   bool nameAllowed = true;
-  parseSettings(settings, words, nameAllowed);
+  parseSettings(settings, words, nameAllowed, fs);
 
   if (settings.showVersion) {
     console.line(kVersionLine);
@@ -77,7 +77,7 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
     return 0;
   }
   if (!settings.outputPath.empty() && !settings.templatePath.empty() &&
-      namesSameFile(settings.outputPath, settings.templatePath)) {
+      namesSameFile(fs, settings.outputPath, settings.templatePath)) {
     printTemplateRefusal(console);
     return 0;
   }
@@ -93,29 +93,29 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
     reporter.readFailed(settings.configPath, settings.configFailure);
   RunCounts counts;
   if (!settings.inputPattern.empty()) {
-    counts.directoriesWithHits = scanSources(settings, catalogue, counted, reporter);
+    counts.directoriesWithHits = scanSources(fs, settings, catalogue, counted, reporter);
     console.endLine();
     counts.filesFound = static_cast<std::uint32_t>(catalogue.sourceCount(0));
     if (!settings.outputPath.empty()) {
-      const WriteCounts scenes = writeScenes(settings, catalogue, reporter);
+      const WriteCounts scenes = writeScenes(fs, settings, catalogue, reporter);
       counts.sceneFilesWritten = scenes.files;
       counts.namesRendered = scenes.names;
       console.endLine();
     }
     if (!settings.listPath.empty()) {
-      const WriteCounts lists = writeListFiles(settings, catalogue, reporter);
+      const WriteCounts lists = writeListFiles(fs, settings, catalogue, reporter);
       counts.listFilesWritten = lists.files;
       counts.namesListed = lists.names;
       console.endLine();
     }
   } else {
-    FileVisitor read = [&catalogue, &reporter](std::string& path) {
-      return readListFile(path, catalogue, reporter);
+    FileVisitor read = [&fs, &catalogue, &reporter](std::string& path) {
+      return readListFile(fs, path, catalogue, reporter);
     };
-    counts.directoriesWithHits = walkFiles(settings.listPath, settings.recurse, read, counted);
+    counts.directoriesWithHits = walkFiles(fs, settings.listPath, settings.recurse, read, counted);
     counts.filesFound = static_cast<std::uint32_t>(catalogue.groupCount());
     if (!settings.outputPath.empty()) {
-      const WriteCounts scenes = writeScenes(settings, catalogue, reporter);
+      const WriteCounts scenes = writeScenes(fs, settings, catalogue, reporter);
       counts.sceneFilesWritten = scenes.files;
       counts.namesRendered = scenes.names;
     }
@@ -128,11 +128,10 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
 int runProgram(int argc, char** argv) {
   platform::guardStandardStreams();
   std::ios::sync_with_stdio(false);
-  std::vector<std::string> words;
-  words.push_back(platform::programPath(argc > 0 ? argv[0] : nullptr));
-  for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
+  platform::prepareProcess();
+  std::vector<std::string> words = platform::commandLine(argc, argv);
   Console& console = Console::standard();
-  int status = runProgram(words, console);
+  int status = runProgram(words, console, diskFileSystem());
   console.flush();
   return status;
 }

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "base/file_system.h"
 #include "driver/console.h"
 
 // Runs the program on |words| (words[0] is the program's own full path).
 // Returns the exit status: 1 after a completed run, 0 after a refusal, the
-// usage screen or the version line.
-int runProgram(const std::vector<std::string>& words, Console& console);
+// usage screen or the version line. Every file is reached through |fs|.
+int runProgram(const std::vector<std::string>& words, Console& console, FileSystem& fs);
 
 // The entry point: the process's arguments on the standard console.
 int runProgram(int argc, char** argv);

@@ -5,6 +5,9 @@
 #define SWATCHER_PLATFORM_PLATFORM_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <ios>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +36,8 @@ enum class SearchFilter {
 // when nothing matches or the directory cannot be read.
 bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEntry>& entries);
 
-// True when |name| matches the wildcard |pattern| under the system's case rule.
+// True when |name| matches the wildcard |pattern| as the system's own file
+// search would match it, under the system's case rule.
 bool matchWildcard(std::string_view pattern, std::string_view name);
 
 // A path taken apart. |drive| is always empty where the system has no drives;
@@ -61,8 +65,9 @@ char separator();
 // path limit or the current directory is unknown.
 bool makeAbsolute(std::string& path);
 
-// The longest path the system accepts, in characters.
-std::size_t maxPathLength();
+// True when |path| is within the system's limit on path length (the limit of
+// its absolute form where the system counts that).
+bool pathFits(std::string_view path);
 
 // True when the system compares file names ignoring letter case.
 bool namesIgnoreCase();
@@ -70,6 +75,11 @@ bool namesIgnoreCase();
 // True when an absolute path may begin with "/", so that a command-line word
 // beginning with "/" may be a path rather than an option.
 bool slashMayStartPath();
+
+// True when the command shell expands wildcard patterns before the program
+// starts, so that further plain words are more files to scan; otherwise they
+// are ignored.
+bool shellExpandsPatterns();
 
 // The form in which a path is stored as a catalogue key and listed (the
 // scanner and the list reader apply it).
@@ -92,9 +102,27 @@ bool sameExistingFile(std::string_view a, std::string_view b);
 // permission. Also false for a read-only file when running as administrator.
 bool isReplaceable(std::string_view path);
 
-// Creates a new, empty, unique file in the directory of |target| and returns
-// its path in |tempPath|. Returns false when the directory is not writable.
-bool createTempBeside(std::string_view target, std::string& tempPath);
+// A temporary file beside a target, open for writing. |handle| is the
+// system's handle to it (a file descriptor, a HANDLE), kNoHandle once closed.
+constexpr std::intptr_t kNoHandle = -1;
+struct TempFile {
+  std::string path;
+  std::intptr_t handle = kNoHandle;
+};
+
+// Creates a new, empty, unique file in the directory of |target| and keeps
+// it open in |temp|. Returns false when the directory is not writable. Until
+// it is renamed or deleted, the file is removed when a fatal signal (Ctrl+C)
+// ends the program.
+bool createTempBeside(std::string_view target, TempFile& temp);
+
+// Writes |size| bytes of text to the open |temp|, each line feed as the
+// system's line end. Returns false when not everything could be written.
+bool writeTemp(TempFile& temp, const char* data, std::size_t size);
+
+// Closes the handle of |temp|. Returns false when the system reports that
+// written data could not be kept.
+bool closeTemp(TempFile& temp);
 
 // Renames |from| over |to|, replacing |to| atomically. When |to| existed, the
 // new file takes over its permissions.
@@ -102,6 +130,18 @@ bool replaceFile(std::string_view from, std::string_view to);
 
 // Removes the file at |path|.
 bool deleteFile(std::string_view path);
+
+// Opens |stream| on the file at |path|, a name in any script and of any
+// length the system takes, as the stream's own open would with |mode|.
+void openStream(std::ifstream& stream, std::string_view path, std::ios::openmode mode);
+
+// Sets the process up at the start of a run: an interrupt (Ctrl+C) is
+// handled alike wherever it comes, and the console shows the program's text.
+void prepareProcess();
+
+// The command-line words, the first being the program's own full path
+// (programPath), all as the program's text (UTF-8 on Windows).
+std::vector<std::string> commandLine(int argc, char** argv);
 
 // Puts the null device on every standard descriptor (input, output, error)
 // that the program was started with closed, so that no file opened later

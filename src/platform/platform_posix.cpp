@@ -208,7 +208,7 @@ std::string mergePath(std::string_view drive, std::string_view directory, std::s
 
 char separator() { return '/'; }
 
-std::size_t maxPathLength() { return PATH_MAX - 1; }
+bool pathFits(std::string_view path) { return path.size() < PATH_MAX; }
 
 bool makeAbsolute(std::string& path) {
   std::string full;
@@ -240,7 +240,7 @@ bool makeAbsolute(std::string& path) {
     result += component;
   }
   if (result.empty()) result = "/";
-  if (result.size() > maxPathLength()) return false;
+  if (!pathFits(result)) return false;
   path = std::move(result);
   return true;
 }
@@ -248,6 +248,8 @@ bool makeAbsolute(std::string& path) {
 bool namesIgnoreCase() { return false; }
 
 bool slashMayStartPath() { return true; }
+
+bool shellExpandsPatterns() { return true; }
 
 std::string storedPathCase(std::string_view path) { return toString(path); }
 
@@ -277,7 +279,7 @@ bool isReplaceable(std::string_view path) {
   return ::access(toString(path).c_str(), W_OK) == 0;
 }
 
-bool createTempBeside(std::string_view target, std::string& tempPath) {
+bool createTempBeside(std::string_view target, TempFile& temp) {
   std::string real = realTarget(target);
   std::size_t slash = real.rfind('/');
   std::string directory = slash == std::string::npos ? std::string() : real.substr(0, slash + 1);
@@ -292,14 +294,36 @@ bool createTempBeside(std::string_view target, std::string& tempPath) {
   sigemptyset(&fatal);
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&fatal, signal);
   ::sigprocmask(SIG_BLOCK, &fatal, &previous);
-  int fd = ::mkstemp(buffer.data());
+  int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
   if (fd >= 0) {
-    ::close(fd);
-    tempPath.assign(buffer.data());
-    rememberTemp(tempPath);
+    temp.path.assign(buffer.data());
+    temp.handle = fd;
+    rememberTemp(temp.path);
   }
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   return fd >= 0;
+}
+
+bool writeTemp(TempFile& temp, const char* data, std::size_t size) {
+  if (temp.handle == kNoHandle) return false;
+  const int fd = static_cast<int>(temp.handle);
+  while (size > 0) {
+    ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool closeTemp(TempFile& temp) {
+  if (temp.handle == kNoHandle) return true;
+  const int fd = static_cast<int>(temp.handle);
+  temp.handle = kNoHandle;
+  return ::close(fd) == 0;
 }
 
 bool replaceFile(std::string_view from, std::string_view to) {
@@ -324,6 +348,21 @@ bool deleteFile(std::string_view path) {
   bool removed = ::unlink(toString(path).c_str()) == 0;
   forgetTemp(path);
   return removed;
+}
+
+void openStream(std::ifstream& stream, std::string_view path, std::ios::openmode mode) {
+  stream.open(toString(path), mode);
+}
+
+// The signal handlers are installed with the first temporary file: until
+// then the default action of a signal is what the program would do anyway.
+void prepareProcess() {}
+
+std::vector<std::string> commandLine(int argc, char** argv) {
+  std::vector<std::string> words;
+  words.push_back(programPath(argc > 0 ? argv[0] : nullptr));
+  for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
+  return words;
 }
 
 void guardStandardStreams() {

@@ -1,16 +1,12 @@
 #include "scene/render_settings.h"
 
-#include <fstream>
 #include <string>
 
 #include "base/line_reader.h"
-#include "base/text_helpers.h"
 #include "platform/platform.h"
 #include "scene/pov_text.h"
 
-bool copyTextLines(std::string_view path, std::ostream& out, std::string& failure) {
-  std::ifstream in{std::string(path), std::ios::binary};
-  if (!in) return false;
+std::string copyTextLines(std::istream& in, std::ostream& out) {
   LineReader reader(in);
   std::string line;
   while (reader.readWholeLine(line)) {
@@ -20,17 +16,17 @@ bool copyTextLines(std::string_view path, std::ostream& out, std::string& failur
       rest.remove_prefix(std::min(rest.size(), kTextLineLimit));
     } while (!rest.empty());
   }
-  failure = reader.failure();
-  return true;
+  return reader.failure();
 }
 
 std::string writeRenderSettings(std::ostream& out, std::string_view scenePath,
-                                const RunSettings& settings, std::uint32_t imageCount) {
+                                const RunSettings& settings, std::uint32_t imageCount,
+                                std::istream* configText) {
   std::string failure;
-  if (fileExists(settings.configPath)) {
+  if (configText) {
     out << ";Values from swatcher.ini\n";
     // A configuration file that could not be read before is not read again.
-    if (settings.configFailure.empty()) copyTextLines(settings.configPath, out, failure);
+    if (settings.configFailure.empty()) failure = copyTextLines(*configText, out);
     out << ";Values defined with swatcher\n";
   }
   out << "Width=" << settings.imageWidth << '\n';

@@ -106,11 +106,11 @@ TEST(SceneText, TemplateHeaderDeclaresCountsWithSemicolons) {
   RunSettings settings;
   settings.layout = LayoutMode::Template;
   settings.samplesPerImage = 12;
-  settings.configPath = "/nonexistent/swatcher.ini";
   std::istringstream templ("A\n#include swatcher\nB\n");
   std::ostringstream scene, ini;
   writeSceneText({scene, ini, "/out/x.pov", "/out/x.ini"}, settings,
-                 selectSources(catalogue, SelectionScope::AllSources, 0), &templ, "01/02/2003");
+                 selectSources(catalogue, SelectionScope::AllSources, 0),
+                 {&templ, nullptr, "01/02/2003"});
   const std::string text = scene.str();
   EXPECT_EQ(text.rfind("\n// ***", 0), 0u);
   EXPECT_NE(text.find("#declare TexturesCount = 13;\n#declare TextureNr = int(24*clock+1.5);\n"),
@@ -154,10 +154,10 @@ TEST(SceneText, EachKindDeclaresAndDressesItsSample) {
     settings.layout = LayoutMode::Single;
     settings.samplesPerImage = 1;
     settings.modifiers = "rotate 30*y";
-    settings.configPath = "/nonexistent/swatcher.ini";
     std::ostringstream scene, ini;
     writeSceneText({scene, ini, "/out/x.pov", "/out/x.ini"}, settings,
-                   selectSources(catalogue, SelectionScope::AllSources, 0), nullptr, "01/02/2003");
+                   selectSources(catalogue, SelectionScope::AllSources, 0),
+                   {nullptr, nullptr, "01/02/2003"});
     const std::string text = scene.str();
     const std::string name(sample);
     EXPECT_NE(text.find("    #declare " + name + "File = \"a.inc\"\n" + c.caseLine +
