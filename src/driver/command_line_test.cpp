@@ -102,6 +102,11 @@ TEST(ParseSettings, WordTable) {
        [](auto& s) { return s.kind == DeclarationKind::Texture; },
        "/KTEXTURES undoes /COLORS"},
       {{"/KCOLORS"}, [](auto& s) { return s.kind == DeclarationKind::Color; }, "/KCOLORS"},
+      {{"/MATERIALS", "/PIGMENTS"},
+       [](auto& s) {
+         return s.kind == DeclarationKind::Texture && s.modifiers == "ATERIALS" && s.pausePerScreen;
+       },
+       "kind words without /K stay /M and /P"},
       {{"--kind=pigments"}, [](auto& s) { return s.kind == DeclarationKind::Pigment; }, "--kind="},
       {{"--kind=Materials", "/KPIGMENT", "/K", "/KSKIES", "--kind=", "--KIND=finishes"},
        [](auto& s) { return s.kind == DeclarationKind::Material && s.inputPattern.empty(); },
