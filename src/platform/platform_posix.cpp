@@ -287,12 +287,20 @@ char separator() { return '/'; }
 bool pathFits(std::string_view path) { return path.size() < PATH_MAX; }
 
 bool makeAbsolute(std::string& path) {
+  // The program never changes its working directory, and a scan makes
+  // every source path absolute: ask the system once.
+  static const std::string workingDirectory = [] {
+    std::string directory;
+    if (char* cwd = ::getcwd(nullptr, 0)) {
+      directory = cwd;
+      std::free(cwd);
+    }
+    return directory;
+  }();
   std::string full;
   if (path.empty() || path.front() != '/') {
-    char* cwd = ::getcwd(nullptr, 0);
-    if (!cwd) return false;
-    full = cwd;
-    std::free(cwd);
+    if (workingDirectory.empty()) return false;
+    full = workingDirectory;
     full += '/';
   }
   full += path;
