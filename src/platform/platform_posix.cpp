@@ -525,7 +525,9 @@ std::string programPath(const char* argv0) {
 
 bool searchesConfigDirectories() { return true; }
 
-unsigned processorCount() {
+namespace {
+
+unsigned allowedProcessors() {
 #if defined(__linux__)
   // A CPU set (taskset, containers) may allow fewer processors than are
   // online.
@@ -536,6 +538,14 @@ unsigned processorCount() {
   }
 #endif
   return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+unsigned processorCount() {
+  // Asked for every scene file written; the answer does not change.
+  static const unsigned count = allowedProcessors();
+  return count;
 }
 
 }  // namespace platform
