@@ -37,6 +37,11 @@ struct RunSettings {
   // What is collected and shown: textures, or with "/COLORS" or a "/K" word
   // another kind.
   DeclarationKind kind = DeclarationKind::Texture;
+  // The answer every overwrite question gets without asking: 'a' after
+  // "--yes", 'n' after "--no-clobber"; '\0' asks the user.
+  char presetAnswer = '\0';
+
+  bool operator==(const RunSettings&) const = default;
 };
 
 #endif  // SWATCHER_BASE_RUN_SETTINGS_H_

@@ -88,9 +88,7 @@ void applyWord(std::string_view word, RunSettings& settings) {
     return;  // an unknown kind is ignored like an unknown option
   }
   char c0 = word[0];
-  bool option =
-      isPrefix(c0) && !(c0 == '/' && platform::slashMayStartPath() && isAbsolutePathWord(word));
-  if (option) {
+  if (isOptionWord(word)) {
     char c1 = word.size() > 1 ? word[1] : '\0';
     std::string_view rest = word.size() > 2 ? word.substr(2) : std::string_view();
     bool minusOrSlash = c0 == '-' || c0 == '/';
@@ -131,7 +129,19 @@ void applyWord(std::string_view word, RunSettings& settings) {
   }
   if (c0 == '@') {
     settings.listPath = std::string(word.substr(1));
-  } else if (settings.inputPattern.empty()) {
+  } else {
+    applyPlainWord(word, settings);
+  }
+}
+
+bool isOptionWord(std::string_view word) {
+  if (word.empty() || !isPrefix(word[0])) return false;
+  return !(word[0] == '/' && platform::slashMayStartPath() && isAbsolutePathWord(word));
+}
+
+void applyPlainWord(std::string_view word, RunSettings& settings) {
+  if (word.empty()) return;
+  if (settings.inputPattern.empty()) {
     settings.inputPattern = std::string(word);
   } else {
     std::string extension = platform::splitPath(word).extension;
@@ -153,9 +163,24 @@ void parseSettings(RunSettings& settings, const std::vector<std::string>& words,
   settings.configPath = platform::mergePath(program.drive, program.directory, program.name, ".ini");
   readConfigFile(settings);
 
+  const bool conventions = platform::posixConventions();
+  bool optionsEnded = false;
   for (std::size_t i = 1; i < words.size(); ++i) {
-    if (words[i] == "--version") settings.showVersion = true;
-    applyWord(words[i], settings);
+    const std::string& word = words[i];
+    if (optionsEnded) {
+      applyPlainWord(word, settings);
+      continue;
+    }
+    if (conventions && word == kEndOfOptions) {
+      optionsEnded = true;
+    } else if (conventions && word == kYesOption) {
+      settings.presetAnswer = 'a';
+    } else if (conventions && word == kNoClobberOption) {
+      settings.presetAnswer = 'n';
+    } else {
+      if (word == "--version") settings.showVersion = true;
+      applyWord(word, settings);
+    }
   }
 
   if (!settings.outputPath.empty())

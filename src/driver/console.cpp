@@ -11,8 +11,13 @@ Console::Console(std::ostream& out, std::istream& in, bool interactive,
 Console& Console::standard() {
   static const bool terminal = platform::stdoutIsTerminal();
   static const PageKeyboard keyboard{platform::consoleBottomRow, platform::waitForKey};
-  static Console console(std::cout, std::cin, terminal,
-                         terminal && platform::openKeyboard() ? &keyboard : nullptr);
+  static Console console = [] {
+    Console standard(std::cout, std::cin, terminal,
+                     terminal && platform::openKeyboard() ? &keyboard : nullptr);
+    if (platform::posixConventions())
+      standard.setErrorStream(&std::cerr, !terminal && platform::terminalAttached());
+    return standard;
+  }();
   return console;
 }
 
@@ -57,7 +62,25 @@ char Console::readAnswer() {
   }
 }
 
-char Console::askOverwrite() {
-  write("    Overwrite (y)es/(n)o/(a)ll ? ");
+char Console::askOverwrite(std::string_view question, char preset) {
+  constexpr std::string_view kPrompt = "    Overwrite (y)es/(n)o/(a)ll ? ";
+  line(question);
+  write(kPrompt);
+  if (preset != '\0') {
+    line(std::string_view(&preset, 1));
+    return preset;
+  }
+  if (echoQuestions_ && err_) {
+    out_.flush();
+    *err_ << question << '\n' << kPrompt;
+    err_->flush();
+  }
   return readAnswer();
+}
+
+void Console::diagnostic(std::string_view text) {
+  if (!err_) return;
+  out_.flush();
+  *err_ << "swatcher: " << text << '\n';
+  err_->flush();
 }

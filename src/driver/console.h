@@ -48,15 +48,30 @@ class Console {
   // and returns it in lower case. The end of the input answers 'n'.
   char readAnswer();
 
-  // Writes the overwrite question "    Overwrite (y)es/(n)o/(a)ll ? " and
-  // returns the answer.
-  char askOverwrite();
+  // Writes the line |question| and the prompt "    Overwrite (y)es/(n)o/(a)ll
+  // ? " and returns the answer: |preset| ('a' or 'n', shown behind the
+  // prompt) or, when it is '\0', the user's.
+  char askOverwrite(std::string_view question, char preset);
+
+  // Where problems are also told, each as a line "swatcher: ...", and
+  // whether questions are shown there too (when the output is not a
+  // terminal but someone may be waiting at one). Null: nowhere.
+  void setErrorStream(std::ostream* err, bool echoQuestions) {
+    err_ = err;
+    echoQuestions_ = echoQuestions;
+  }
+
+  // Tells |text| on the error stream, if there is one; standard output is
+  // flushed first, so that both read in order where they meet.
+  void diagnostic(std::string_view text);
 
  private:
   std::ostream& out_;
   std::istream& in_;
   bool interactive_;
   const PageKeyboard* keyboard_;
+  std::ostream* err_ = nullptr;
+  bool echoQuestions_ = false;
   int pageLines_ = 1;
 };
 

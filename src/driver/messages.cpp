@@ -36,8 +36,7 @@ void ConsoleReporter::listFileRead(std::string_view path) {
 bool ConsoleReporter::askOverwrite(FileKind kind, std::string_view question, bool blankLineFirst) {
   if (replaceAll_[indexOf(kind)]) return true;
   if (blankLineFirst) console_.endLine();
-  console_.line(question);
-  const char answer = console_.askOverwrite();
+  const char answer = console_.askOverwrite(question, presetAnswer_);
   if (answer == 'n') return false;
   if (answer == 'a') replaceAll_[indexOf(kind)] = true;
   return true;
@@ -70,6 +69,7 @@ void ConsoleReporter::fileFailed(FileKind kind, FileFailure failure, std::string
       text = create ? ">>> Error creating the list file " : ">>> Error writing the list file ";
       break;
   }
+  anyFileFailed_ = true;
   console_.endLine();
   console_.line(text + quoted(path) + "!");
 }
@@ -85,6 +85,7 @@ void ConsoleReporter::fileWritten(FileKind kind, std::string_view path) {
 }
 
 void ConsoleReporter::templateMissing(std::string_view path) {
+  anyFileFailed_ = true;
   console_.line(">>> The templatefile " + quoted(path) + " doesn't exist.");
 }
 

@@ -24,6 +24,12 @@ class ConsoleReporter : public Reporter {
   void templateMissing(std::string_view path) override;
   void pairRefused(PairRefusal why, std::string_view outputPath) override;
 
+  // Every overwrite question gets |answer| ('a' or 'n') without asking;
+  // '\0' asks.
+  void setPresetAnswer(char answer) { presetAnswer_ = answer; }
+  // True once a file could not be read, created or written.
+  bool anyFileFailed() const { return anyFileFailed_; }
+
  private:
   // Shows |question| and asks; an "all" answer holds for every later file of
   // |kind|, which is then replaced without asking. |blankLineFirst| ends the
@@ -33,6 +39,8 @@ class ConsoleReporter : public Reporter {
   Console& console_;
   bool pagePerScreen_;
   std::array<bool, 3> replaceAll_{};
+  char presetAnswer_ = '\0';
+  bool anyFileFailed_ = false;
 };
 
 // The refusal shown when an output's render settings file would be the

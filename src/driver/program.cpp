@@ -10,6 +10,7 @@
 #include "collect/list_files.h"
 #include "driver/command_line.h"
 #include "driver/messages.h"
+#include "driver/option_check.h"
 #include "driver/summary.h"
 #include "driver/usage.h"
 #include "platform/platform.h"
@@ -57,40 +58,92 @@ std::uint32_t scanSources(const RunSettings& settings, TIncludesListList& catalo
   return directories;
 }
 
+// How a run ended, which the exit status tells.
+enum class RunEnd {
+  Completed,    // nothing failed (finding nothing is no failure)
+  FileFailed,   // a file could not be read, created or written
+  Refused,      // a refused command line, or nothing to do
+  Information,  // the usage screen asked for, or the version line
+};
+
+int exitStatus(RunEnd end) {
+  if (!platform::posixConventions()) {
+    // The program's own convention: 1 after every completed run.
+    return end == RunEnd::Completed || end == RunEnd::FileFailed ? 1 : 0;
+  }
+  switch (end) {
+    case RunEnd::Completed: return 0;
+    case RunEnd::FileFailed: return 1;
+    case RunEnd::Refused: return 2;
+    case RunEnd::Information: return 0;
+  }
+  return 1;
+}
+
+// Tells about a source or list pattern that can match nothing because its
+// directory is not there, or that names a directory itself.
+void checkPattern(const std::string& pattern, Console& console) {
+  const platform::PathParts parts = platform::splitPath(pattern);
+  const std::string directory = parts.drive + parts.directory;
+  if (!directory.empty() && !platform::entryExists(directory)) {
+    console.diagnostic("no such directory \"" + directory + "\" for \"" + pattern + "\"");
+    return;
+  }
+  std::vector<platform::DirEntry> entries;
+  if (pattern.find_first_of("*?") == std::string::npos &&
+      platform::findFiles(pattern, platform::SearchFilter::FilesAndDirectories, entries) &&
+      entries.size() == 1 && entries[0].isDirectory) {
+    std::string inside = pattern;
+    if (inside.back() != platform::separator()) inside += platform::separator();
+    console.diagnostic("\"" + pattern + "\" is a directory; did you mean \"" + inside + "*.inc\"?");
+  }
+}
+
 }  // namespace
 
 int runProgram(const std::vector<std::string>& words, Console& console) {
   RunSettings settings;
   bool nameAllowed = true;
   parseSettings(settings, words, nameAllowed);
+  if (platform::posixConventions()) {
+    for (const std::string& message : checkWords(words)) console.diagnostic(message);
+  }
 
   if (settings.showVersion) {
     console.line(kVersionLine);
-    return 0;
+    return exitStatus(RunEnd::Information);
   }
   if (const std::string* path = tooLongPath(settings)) {
     printPathTooLong(*path, console);
-    return 0;
+    return exitStatus(RunEnd::Refused);
   }
   if (!nameAllowed) {
     printNameRefusal(settings.outputPath, console);
-    return 0;
+    return exitStatus(RunEnd::Refused);
   }
   if (!settings.outputPath.empty() && !settings.templatePath.empty() &&
       namesSameFile(settings.outputPath, settings.templatePath)) {
     printTemplateRefusal(console);
-    return 0;
+    return exitStatus(RunEnd::Refused);
   }
-  if (settings.showHelp || (settings.inputPattern.empty() && settings.listPath.empty())) {
+  if (settings.showHelp) {
     printUsage(console);
-    return 0;
+    return exitStatus(RunEnd::Information);
+  }
+  if (settings.inputPattern.empty() && settings.listPath.empty()) {
+    if (words.size() > 1) console.diagnostic("nothing to do: no source files or list files given");
+    printUsage(console);
+    return exitStatus(RunEnd::Refused);
   }
 
   TIncludesListList catalogue(platform::namesIgnoreCase());
   CountedDirectories counted;
   ConsoleReporter reporter(console, settings.pausePerScreen);
+  reporter.setPresetAnswer(settings.presetAnswer);
   RunCounts counts;
   if (!settings.inputPattern.empty()) {
+    checkPattern(settings.inputPattern, console);
+    for (const std::string& pattern : settings.morePatterns) checkPattern(pattern, console);
     counts.directoriesWithHits = scanSources(settings, catalogue, counted, reporter);
     console.endLine();
     counts.filesFound = static_cast<std::uint32_t>(catalogue.sourceCount(0));
@@ -107,6 +160,7 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
       console.endLine();
     }
   } else {
+    checkPattern(settings.listPath, console);
     FileVisitor read = [&catalogue, &reporter](std::string& path) {
       return readListFile(path, catalogue, reporter);
     };
@@ -120,7 +174,7 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
   }
   counts.namesFound = static_cast<std::uint32_t>(catalogue.totalNameCount());
   printSummary(settings, counts, console);
-  return 1;
+  return exitStatus(reporter.anyFileFailed() ? RunEnd::FileFailed : RunEnd::Completed);
 }
 
 int runProgram(int argc, char** argv) {

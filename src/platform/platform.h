@@ -102,6 +102,17 @@ bool deleteFile(std::string_view path);
 // True when standard output is an interactive terminal.
 bool stdoutIsTerminal();
 
+// True when someone can answer at a terminal: standard input is one, or the
+// process has a controlling terminal.
+bool terminalAttached();
+
+// True where the command line follows the system's usual conventions beside
+// the program's own: "--" ends the options, "--yes" and "--no-clobber"
+// answer overwrite questions, problems are also told on standard error, and
+// the exit status is 0 for success, 1 after a file error, 2 for a refused
+// command line.
+bool posixConventions();
+
 // Prepares reading single keys from the keyboard. Returns false when there is
 // no keyboard to read from (no terminal); the page prompt is then never shown.
 bool openKeyboard();

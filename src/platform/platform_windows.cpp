@@ -353,6 +353,12 @@ bool stdoutIsTerminal() {
   return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
+// The program keeps the conventions it was first written for on Windows:
+// no second channel for questions or problems, and its own exit statuses.
+bool terminalAttached() { return false; }
+
+bool posixConventions() { return false; }
+
 bool openKeyboard() {
   // The console's own input, also when standard input is redirected (the
   // overwrite answers may come from a file while keys come from the user).

@@ -12,6 +12,8 @@
 #                    (read-only files, links, ...)
 #   expected/stdout  the console text, with $RUN and $BIN put back
 #   expected/status  the exit status
+#   expected/stderr  (optional) the messages on standard error, with $RUN and
+#                    $BIN put back; without it standard error must be empty
 #   expected/tree/   every file the run directory holds afterwards, with
 #                    $RUN and $BIN for the paths of the run; the date in
 #                    line 2 of a scene file reads MM/DD/YYYY
@@ -26,7 +28,9 @@
 # $RUN and $BIN (tests/wine/windows_form.pl), and the paths of the
 # "Written ... file" lines are expected upper-cased. Where a case's output
 # really differs on Windows, expected/stdout.windows, expected/status.windows
-# and expected/tree.windows/ take the place of the POSIX files.
+# and expected/tree.windows/ take the place of the POSIX files. Standard
+# error is not compared on Windows: the program writes nothing there, and
+# the emulator may.
 #
 # With UPDATE=1 the expected files are written from this run instead (review
 # them line by line before committing); on Windows only the .windows files
@@ -80,7 +84,7 @@ fi
 input=/dev/null
 [ -f "$case_dir/stdin" ] && input="$case_dir/stdin"
 
-(cd "$run" && exec "${emulator[@]}" "$bin/$exe" "${args[@]}" < "$input" > "$work/stdout.raw")
+(cd "$run" && exec "${emulator[@]}" "$bin/$exe" "${args[@]}" < "$input" > "$work/stdout.raw" 2> "$work/stderr.raw")
 status=$?
 
 expected="$case_dir/expected"
@@ -124,6 +128,7 @@ fi
 
 # Paths of this run are shown as $RUN and $BIN.
 sed -e "s|$run|\$RUN|g" -e "s|$bin|\$BIN|g" "$work/stdout.raw" > "$work/stdout"
+sed -e "s|$run|\$RUN|g" -e "s|$bin|\$BIN|g" "$work/stderr.raw" > "$work/stderr"
 # Written files name this run's paths as $RUN and $BIN too.
 chmod -R u+rwx "$run"
 while IFS= read -r -d '' file; do
@@ -150,9 +155,10 @@ if [ "${UPDATE:-0}" = 1 ] && [ "$system" = windows ]; then
 fi
 if [ "${UPDATE:-0}" = 1 ]; then
   expected="$case_dir/expected"
-  rm -rf "$expected/stdout" "$expected/status" "$expected/tree"
+  rm -rf "$expected/stdout" "$expected/stderr" "$expected/status" "$expected/tree"
   mkdir -p "$expected/tree"
   cp "$work/stdout" "$expected/stdout"
+  [ -s "$work/stderr" ] && cp "$work/stderr" "$expected/stderr"
   echo "$status" > "$expected/status"
   cp -a "$run/." "$expected/tree/"
   echo "$name: expected files written; review them"
@@ -163,6 +169,15 @@ if ! cmp -s "$work/stdout" "$expected/stdout"; then
   echo "$name: standard output differs (expected, actual):"
   diff -u "$expected/stdout" "$work/stdout" | head -60
   failed=1
+fi
+if [ "$system" != windows ]; then
+  expected_stderr="$expected/stderr"
+  [ -f "$expected_stderr" ] || expected_stderr=/dev/null
+  if ! cmp -s "$work/stderr" "$expected_stderr"; then
+    echo "$name: standard error differs (expected, actual):"
+    diff -u "$expected_stderr" "$work/stderr" | head -40
+    failed=1
+  fi
 fi
 if [ "$status" != "$(cat "$expected/status")" ]; then
   echo "$name: exit status $status, expected $(cat "$expected/status")"
