@@ -2,8 +2,13 @@
 // disk or console.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "collect/declaration_scanner.h"
@@ -33,6 +38,23 @@ void BM_ScanText(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanText)->Arg(1000)->Arg(10000);
 
+// One line of mesh data without a comment mark or a '#', of the given
+// length, between two declarations: the scanner should pass over it at the
+// speed of a byte search, however long it is.
+void BM_ScanLongLine(benchmark::State& state) {
+  std::string text = "#declare T_Before = texture { T_Stone1 }\n  ";
+  while (text.size() < static_cast<std::size_t>(state.range(0))) text += "<0.125, 0.250, 0.375>, ";
+  text += "\n#declare T_After = texture { T_Stone2 }\n";
+  std::size_t found = 0;
+  for (auto _ : state) {
+    std::istringstream in(text);
+    scanText(in, DeclarationKind::Texture, [&found](const std::string&) { ++found; });
+  }
+  benchmark::DoNotOptimize(found);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ScanLongLine)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
+
 void BM_CatalogueAdd(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -45,5 +67,58 @@ void BM_CatalogueAdd(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_CatalogueAdd)->Arg(10000)->Arg(100000);
+
+// Names of 16 bytes that all have one value under the standard library's
+// unseeded string hash (64-bit MurmurHash2 with a fixed seed in libstdc++),
+// made by solving the second 8-byte block for each first block. An index
+// that trusts that hash puts them all into one chain. Empty when the
+// library's hash is another one.
+std::vector<std::string> collidingNames(std::size_t count) {
+  constexpr std::uint64_t kMul = (0xc6a4a793ULL << 32) + 0x5bd1e995ULL;
+  constexpr std::uint64_t kSeed = 0xc70f6907ULL;
+  constexpr std::size_t kLength = 16;
+  std::uint64_t inverse = kMul;  // Newton's iteration for the inverse modulo 2^64
+  for (int i = 0; i < 6; ++i) inverse *= 2 - kMul * inverse;
+  auto shiftMix = [](std::uint64_t v) { return v ^ (v >> 47); };  // its own inverse
+  const std::uint64_t target = 0x5157A7C4E5ULL;                   // the state after both blocks
+  std::vector<std::string> names;
+  for (std::uint64_t n = 0; names.size() < count; ++n) {
+    const std::uint64_t first = 0x5f656d614e5fULL + (n << 48) + (n >> 16);  // "_Name_" + n
+    std::uint64_t state = kSeed ^ (kLength * kMul);
+    state = (state ^ (shiftMix(first * kMul) * kMul)) * kMul;
+    const std::uint64_t data = state ^ (target * inverse);
+    const std::uint64_t second = shiftMix(data * inverse) * inverse;
+    std::string name(kLength, '\0');
+    std::memcpy(name.data(), &first, 8);
+    std::memcpy(name.data() + 8, &second, 8);
+    names.push_back(std::move(name));
+  }
+  const std::hash<std::string_view> hash;
+  if (hash(names.front()) != hash(names.back())) names.clear();
+  return names;
+}
+
+// Adding names that collide under a plain hash must stay as fast as adding
+// ordinary ones, into one source's names and as source keys.
+void BM_CatalogueCollidingNames(benchmark::State& state) {
+  const std::vector<std::string> names = collidingNames(static_cast<std::size_t>(state.range(0)));
+  if (names.empty()) {
+    state.SkipWithError("this standard library hashes strings differently");
+    return;
+  }
+  const bool asSources = state.range(1) != 0;
+  for (auto _ : state) {
+    TIncludesListList catalogue(false);
+    for (const std::string& name : names) {
+      if (asSources)
+        catalogue.addName("list.lst", name, "T_Name");
+      else
+        catalogue.addName("list.lst", "a.inc", name);
+    }
+    benchmark::DoNotOptimize(catalogue.totalNameCount());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CatalogueCollidingNames)->Args({100000, 0})->Args({100000, 1});
 
 }  // namespace

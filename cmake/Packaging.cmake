@@ -22,16 +22,9 @@ install(TARGETS swatcher RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/docs/swatcher.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The package carries the version the program prints ("SWATCHER v1.36b"),
-# so that dpkg and swatcher --version agree.
-file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/src/driver/usage.h swatcher_version_line
-  REGEX "kVersionLine = \"SWATCHER v[^\"]+\"")
-if(swatcher_version_line MATCHES "SWATCHER v([^\"]+)\"")
-  set(SWATCHER_PACKAGE_VERSION ${CMAKE_MATCH_1})
-else()
-  message(WARNING "No version line found in src/driver/usage.h; the package gets ${PROJECT_VERSION}")
-  set(SWATCHER_PACKAGE_VERSION ${PROJECT_VERSION})
-endif()
+# The package carries the version the program prints (SWATCHER_VERSION of
+# CMakeLists.txt), so that dpkg and swatcher --version agree.
+set(SWATCHER_PACKAGE_VERSION ${SWATCHER_VERSION})
 
 set(SWATCHER_PACKAGE_MAINTAINER
   "SWATCHER maintainers <maintainers@users.noreply.c-seed-53527c97.example>"

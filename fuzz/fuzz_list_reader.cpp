@@ -3,9 +3,10 @@
 // Input: the first byte picks how many bytes the stream hands out per read;
 // the rest is the list file. Checks:
 // - the catalogue holds exactly what a plain reference reader finds: lines
-//   cut at 254 characters, split at the first comma, blanks trimmed, lines
-//   with an empty half skipped, reading stopped at the 10,000th empty line;
-//   sources in order of first appearance, each name once per source;
+//   cut at 254 characters, split at the last comma, blanks trimmed, lines
+//   with an empty half or a name that is no identifier skipped, reading
+//   stopped at the 10,000th empty line; sources in order of first
+//   appearance, each name once per source;
 // - every source and name is non-empty, has no blank at either end, and is
 //   a piece of the input; the result is true exactly when an entry was read.
 #include <cstddef>
@@ -29,6 +30,14 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+bool identifier(std::string_view s) {
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (s.empty() || !letter(s[0])) return false;
+  for (char c : s)
+    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+  return true;
+}
+
 Entries referenceRead(std::string_view text, bool& any) {
   Entries entries;
   any = false;
@@ -40,11 +49,11 @@ Entries referenceRead(std::string_view text, bool& any) {
       ++emptyLines;
       continue;
     }
-    std::size_t comma = line.find(',');
+    std::size_t comma = line.rfind(',');
     if (comma == std::string::npos) continue;
     std::string_view source = trim(std::string_view(line).substr(0, comma));
     std::string_view name = trim(std::string_view(line).substr(comma + 1));
-    if (source.empty() || name.empty()) continue;
+    if (source.empty() || name.empty() || !identifier(name)) continue;
     any = true;
     auto it = entries.begin();
     while (it != entries.end() && it->first != source) ++it;
@@ -69,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TIncludesListList catalogue(false);
   const std::string group = "/lists/fuzz.lst";
-  const bool any = readListText(in, group, catalogue);
+  const bool any = readListText(in, group, catalogue).any;
 
   bool expectedAny = false;
   const Entries expected = referenceRead(text, expectedAny);
@@ -85,7 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(key == expected[s].first, "source key and order");
     FUZZ_CHECK(!key.empty() && key.front() != ' ' && key.back() != ' ',
                "source is trimmed and non-empty");
-    FUZZ_CHECK(key.find(',') == std::string::npos, "source holds no comma");
     FUZZ_CHECK(text.find(key) != std::string_view::npos, "source comes from the input");
     FUZZ_CHECK(catalogue.nameCount(0, s) == expected[s].second.size(),
                "number of names of a source");

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <ios>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -19,8 +20,17 @@ LineReader::LineReader(std::istream& in) : source_(in.rdbuf()), buffer_(new char
 bool LineReader::fill() {
   if (pos_ < end_) return true;
   pos_ = end_ = 0;
-  if (!source_) return false;
-  std::streamsize got = source_->sgetn(buffer_.get(), static_cast<std::streamsize>(kBufferSize));
+  if (!source_ || failed()) return false;
+  std::streamsize got = 0;
+  try {
+    got = source_->sgetn(buffer_.get(), static_cast<std::streamsize>(kBufferSize));
+  } catch (const std::ios_base::failure& error) {
+    // A file buffer throws on a failed read, whatever the stream's
+    // exception mask says.
+    failure_ = error.code().message();
+    if (failure_.empty()) failure_ = error.what();
+    return false;
+  }
   if (got <= 0) return false;
   end_ = static_cast<std::size_t>(got);
   return true;
@@ -55,9 +65,9 @@ bool LineReader::appendUntilLineEnd(std::string& line, std::size_t limit) {
   return false;
 }
 
-void LineReader::readCutLine(std::string& line, std::size_t limit) {
+bool LineReader::readCutLine(std::string& line, std::size_t limit) {
   line.clear();
-  appendUntilLineEnd(line, limit);
+  return appendUntilLineEnd(line, limit);
 }
 
 namespace {
@@ -85,11 +95,19 @@ void LineReader::skipLinesWithoutMarks(std::size_t limit, std::uint32_t& emptyLi
     if (length == 0 || (length >= limit && length % limit == 0)) ++emptyLines;
     return emptyLines < emptyLimit;
   };
+  // Passes over the whole pieces of |limit| bytes of the line at pos_ that end
+  // before |stop|, up to which the line holds no line end and no mark. Such
+  // pieces are never empty, and the byte behind each is no line end.
+  auto passPieces = [&](const char* stop) {
+    const std::size_t free = static_cast<std::size_t>(stop - (data + pos_));
+    if (emptyLines < emptyLimit && free > limit) pos_ += (free - 1) / limit * limit;
+  };
 #if defined(__SSE2__)
   // Sixteen bytes at a time: a mask of the line ends and one of the marks.
   const __m128i newlines = _mm_set1_epi8('\n'), slashes = _mm_set1_epi8('/'),
                 stars = _mm_set1_epi8('*'), hashes = _mm_set1_epi8('#');
-  for (const char* block = data + pos_; emptyLines < emptyLimit && end - block >= 16; block += 16) {
+  const char* block = data + pos_;
+  for (; emptyLines < emptyLimit && end - block >= 16; block += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
     unsigned lineEnds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newlines)));
     const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(
@@ -101,13 +119,20 @@ void LineReader::skipLinesWithoutMarks(std::size_t limit, std::uint32_t& emptyLi
       if (!passLine(block + std::countr_zero(lineEnds))) return;
       lineEnds &= lineEnds - 1;
     }
-    if (marks != 0) return;
+    if (marks != 0) {
+      passPieces(block + std::countr_zero(marks));
+      return;
+    }
   }
   // The rest, fewer than sixteen bytes, is left for reading line by line.
+  passPieces(block);
 #else
   while (emptyLines < emptyLimit && pos_ < end_) {
     const char* stop = nextStop(data + pos_, end);
-    if (stop == end || *stop != '\n') return;  // a mark, or the line goes on beyond the buffer
+    if (stop == end || *stop != '\n') {  // a mark, or the line goes on beyond the buffer
+      passPieces(stop);
+      return;
+    }
     if (!passLine(stop)) return;
   }
 #endif

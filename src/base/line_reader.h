@@ -23,7 +23,8 @@ class LineReader {
   // its rest is the next line; when exactly |limit| characters stand before a
   // line end, that line end is read as an empty line of its own. A read that
   // meets the end of the file with no character gives an empty line.
-  void readCutLine(std::string& line, std::size_t limit);
+  // Returns true when the read consumed a line end.
+  bool readCutLine(std::string& line, std::size_t limit);
 
   // As readCutLine, but returns a view of the line that stays valid until
   // the next read; the line is copied only when it crosses the buffer end.
@@ -41,8 +42,13 @@ class LineReader {
   // input when nothing was left to read.
   bool readWholeLine(std::string& line);
 
-  // True once a read has met the end of the input.
+  // True once a read has met the end of the input, or failed.
   bool atEnd() const { return atEnd_; }
+
+  // True once reading the input failed (a disk error, say); the reader then
+  // acts as if the input ended there. failure() is the system's reason.
+  bool failed() const { return !failure_.empty(); }
+  const std::string& failure() const { return failure_; }
 
  private:
   // Makes bytes available; false at the end of the input.
@@ -54,6 +60,7 @@ class LineReader {
   std::streambuf* source_;
   std::unique_ptr<char[]> buffer_;  // not cleared: only what was read is looked at
   std::string scratch_;
+  std::string failure_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ios>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -89,4 +92,45 @@ TEST(LineReader, ViewsGiveTheSameLinesAsCopies) {
     }
     EXPECT_TRUE(viewReader.atEnd());
   }
+}
+
+namespace {
+
+// Gives |text| in reads of at most four bytes, then fails the way a file
+// buffer does on a disk error.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string text) : text_(std::move(text)) {}
+
+ protected:
+  std::streamsize xsgetn(char* s, std::streamsize n) override {
+    if (pos_ == text_.size())
+      throw std::ios_base::failure("read", std::make_error_code(std::errc::io_error));
+    const std::size_t got =
+        std::min({text_.size() - pos_, static_cast<std::size_t>(n), std::size_t{4}});
+    text_.copy(s, got, pos_);
+    pos_ += got;
+    return static_cast<std::streamsize>(got);
+  }
+
+ private:
+  std::string text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+TEST(LineReader, ReadErrorEndsTheInputWithItsReason) {
+  FailingBuffer buffer("one\ntwo");
+  std::istream in(&buffer);
+  LineReader reader(in);
+  std::string line;
+  EXPECT_TRUE(reader.readWholeLine(line));
+  EXPECT_EQ(line, "one");
+  EXPECT_FALSE(reader.failed());
+  reader.readCutLine(line, 254);  // "two", then the failing read
+  EXPECT_TRUE(reader.atEnd());
+  EXPECT_TRUE(reader.failed());
+  EXPECT_EQ(reader.failure(), std::make_error_code(std::errc::io_error).message());
+  EXPECT_FALSE(reader.readWholeLine(line));
 }

@@ -1,53 +1,28 @@
 #include "base/output_file.h"
 
-#include "platform/platform.h"
-
-bool OutputFile::open(std::string_view target) {
+bool OutputFile::open(FileSystem& fs, std::string_view target) {
   discard();
-  if (platform::entryExists(target) && !platform::isReplaceable(target)) return false;
-  std::string temp;
-  if (!platform::createTempBeside(target, temp)) return false;
-  stream_.clear();
-  // The file was created empty just now. Opening it without truncation
-  // spares ext4 its flush-at-close for files truncated to nothing.
-  stream_.open(temp, std::ios::in | std::ios::out);
-  if (!stream_) {
-    platform::deleteFile(temp);
-    return false;
-  }
-  target_ = std::string(target);
-  tempPath_ = std::move(temp);
-  finished_ = false;
-  return true;
+  if (fs.entryExists(target) && !fs.isReplaceable(target)) return false;
+  file_ = fs.createReplacing(target);
+  return file_ != nullptr;
 }
 
 bool OutputFile::finish() {
-  if (tempPath_.empty()) return false;
-  if (finished_) return true;
-  stream_.flush();
-  bool written = stream_.good();
-  stream_.close();
-  if (!written || stream_.fail()) {
-    discard();
-    return false;
-  }
-  finished_ = true;
-  return true;
+  if (!file_) return false;
+  if (file_->finish()) return true;
+  file_.reset();
+  return false;
 }
 
 bool OutputFile::install() {
-  if (!finished_ && !finish()) return false;
-  bool installed = platform::replaceFile(tempPath_, target_);
-  if (!installed) platform::deleteFile(tempPath_);
-  tempPath_.clear();
-  finished_ = false;
+  if (!finish()) return false;
+  const bool installed = file_->install();
+  file_.reset();
   return installed;
 }
 
 void OutputFile::discard() {
-  if (tempPath_.empty()) return;
-  if (stream_.is_open()) stream_.close();
-  platform::deleteFile(tempPath_);
-  tempPath_.clear();
-  finished_ = false;
+  if (!file_) return;
+  file_->discard();
+  file_.reset();
 }

@@ -1,46 +1,48 @@
 // A text file that replaces its target only once it is written completely:
-// the lines go to a temporary file beside the target, which is renamed over
-// the target on commit. Until then an existing target stays as it was.
+// the lines go to a replacement beside the target, which is renamed over the
+// target on commit. Until then an existing target stays as it was.
 #ifndef SWATCHER_BASE_OUTPUT_FILE_H_
 #define SWATCHER_BASE_OUTPUT_FILE_H_
 
-#include <fstream>
-#include <string>
+#include <memory>
+#include <ostream>
 #include <string_view>
+
+#include "base/file_system.h"
 
 class OutputFile {
  public:
   OutputFile() = default;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
-  // Removes the temporary file unless it was committed.
+  // Removes the replacement unless it was committed.
   ~OutputFile() { discard(); }
 
-  // Prepares writing |target|. Returns false when an existing target may not
-  // be replaced (read-only, a directory) or no file can be created beside it.
-  bool open(std::string_view target);
+  // Prepares writing |target| on |fs|. Returns false when an existing target
+  // may not be replaced (read-only, a directory) or no file can be created
+  // beside it.
+  bool open(FileSystem& fs, std::string_view target);
 
-  std::ostream& stream() { return stream_; }
-  bool isOpen() const { return !tempPath_.empty(); }
+  // The text of the file; a stream that takes nothing while none is open.
+  std::ostream& stream() { return file_ ? file_->stream() : closed_; }
+  bool isOpen() const { return file_ != nullptr; }
 
   // Closes the file and puts it in place of the target. Returns false, and
   // leaves the target untouched, when anything could not be written.
   bool commit() { return finish() && install(); }
 
   // The two halves of commit, for files that are replaced together: finish
-  // closes the temporary file and tells whether everything was written;
-  // install renames it over the target.
+  // closes the file and tells whether everything was written; install
+  // renames it over the target.
   bool finish();
   bool install();
 
-  // Closes and removes the temporary file; the target stays untouched.
+  // Closes and removes the replacement; the target stays untouched.
   void discard();
 
  private:
-  std::string target_;
-  std::string tempPath_;
-  bool finished_ = false;
-  std::ofstream stream_;
+  std::unique_ptr<ReplacingFile> file_;
+  std::ostream closed_{nullptr};
 };
 
 #endif  // SWATCHER_BASE_OUTPUT_FILE_H_

@@ -50,6 +50,24 @@ class Reporter {
   virtual void templateMissing(std::string_view path) = 0;
   // A pair of a "*" output for |outputPath| was not written.
   virtual void pairRefused(PairRefusal why, std::string_view outputPath) = 0;
+
+  // Input passed over. A file that could not be read to its end, with the
+  // system's reason: it counts as not read.
+  virtual void readFailed(std::string_view path, std::string_view reason) = 0;
+  // A file to be read that could not be opened, with the system's reason.
+  // The program's own messages pass over it silently; it is told only where
+  // diagnostics have a stream of their own.
+  virtual void openFailed(std::string_view path, std::string_view reason) = 0;
+  // Line |line| of the list file |path| gives |name|, which is no POV-Ray
+  // identifier: the line is not read.
+  virtual void listLineSkipped(std::string_view path, std::uint32_t line,
+                               std::string_view name) = 0;
+  // The names of the source |path| are left out of the file |outputPath|
+  // (of |kind|): its path cannot be written there.
+  virtual void sourceLeftOut(FileKind kind, std::string_view path, std::string_view outputPath) = 0;
+  // The scene file |scenePath| cannot be named in its INI file: the pair is
+  // not written.
+  virtual void sceneNotNameable(std::string_view scenePath) = 0;
 };
 
 #endif  // SWATCHER_BASE_REPORTER_H_

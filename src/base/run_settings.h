@@ -25,6 +25,9 @@ struct RunSettings {
   std::vector<std::string> morePatterns;
   std::string templatePath;
   std::string configPath;
+  // Why the configuration file could not be read to its end; it then counts
+  // as unreadable: its settings are not used and no line of it is copied.
+  std::string configFailure;
   std::string listPath;
   std::string modifiers;
   bool antialias = true;

@@ -1,7 +1,5 @@
 #include "base/text_helpers.h"
 
-#include <vector>
-
 #include "platform/platform.h"
 
 namespace {
@@ -33,6 +31,41 @@ bool nextToken(std::string_view& line, std::string* token, std::size_t maxLength
   if (token) token->assign(line.substr(start, pos - start));
   line.remove_prefix(pos);
   return pos > start;
+}
+
+bool isPovIdentifier(std::string_view text) {
+  if (text.empty()) return false;
+  const unsigned char first = static_cast<unsigned char>(text[0]);
+  if (first >= '0' && first <= '9') return false;
+  for (char c : text)
+    if (!isWordChar(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+namespace {
+
+bool isControl(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
+
+}  // namespace
+
+bool hasControlCharacter(std::string_view text) {
+  for (char c : text)
+    if (isControl(c)) return true;
+  return false;
+}
+
+std::string terminalSafe(std::string_view text) {
+  if (!hasControlCharacter(text)) return std::string(text);
+  std::string shown;
+  for (char c : text) {
+    if (isControl(c)) {
+      shown += '^';
+      shown += c == 127 ? '?' : static_cast<char>(c + 64);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
 }
 
 std::string_view trimBlanks(std::string_view text) {
@@ -73,11 +106,6 @@ std::string shortenForDisplay(std::string_view path, std::size_t maximum) {
 
 bool isStarName(std::string_view path) { return platform::splitPath(path).name == "*"; }
 
-bool fileExists(std::string_view path) {
-  std::vector<platform::DirEntry> entries;
-  return platform::findFiles(path, platform::SearchFilter::OrdinaryFiles, entries);
-}
-
 std::string replaceExtension(std::string_view path, std::string_view extension) {
   platform::PathParts parts = platform::splitPath(path);
   return platform::mergePath(parts.drive, parts.directory, parts.name, extension);
@@ -86,13 +114,4 @@ std::string replaceExtension(std::string_view path, std::string_view extension) 
 std::string fileNameOf(std::string_view path) {
   platform::PathParts parts = platform::splitPath(path);
   return parts.name + parts.extension;
-}
-
-bool namesSameFile(std::string_view a, std::string_view b) {
-  if (a == b) return true;
-  std::string absoluteA(a), absoluteB(b);
-  if (platform::makeAbsolute(absoluteA) && platform::makeAbsolute(absoluteB) &&
-      absoluteA == absoluteB)
-    return true;
-  return platform::sameExistingFile(a, b);
 }

@@ -16,6 +16,19 @@ constexpr std::size_t kDisplayPathWidth = 58;
 // false when |line| held no token; |line| is then empty.
 bool nextToken(std::string_view& line, std::string* token, std::size_t maxLength);
 
+// True when |text| is a POV-Ray identifier: a letter or '_', then letters,
+// digits and '_'. Only such names are written into scene code.
+bool isPovIdentifier(std::string_view text);
+
+// True when |text| holds a control character (below 32, or 127): written
+// into a line of a file it could end the line or change what follows.
+bool hasControlCharacter(std::string_view text);
+
+// |text| as it may be shown on a terminal: control characters in caret form
+// ("^J" for a line feed, "^[" for escape, "^?" for delete), so that a name
+// cannot move the cursor or change the terminal's state.
+std::string terminalSafe(std::string_view text);
+
 // Removes blanks (not tabs) at both ends of |text|.
 std::string_view trimBlanks(std::string_view text);
 
@@ -31,18 +44,10 @@ std::string shortenForDisplay(std::string_view path, std::size_t maximum);
 // True when the name part of |path|, without its extension, is "*".
 bool isStarName(std::string_view path);
 
-// True when at least one ordinary, visible file matches |path| (wildcards
-// allowed).
-bool fileExists(std::string_view path);
-
 // |path| with its extension replaced by |extension| (added when it has none).
 std::string replaceExtension(std::string_view path, std::string_view extension);
 
 // The file name and extension of |path|, without drive and directory.
 std::string fileNameOf(std::string_view path);
-
-// True when two paths name one file: equal texts, equal absolute forms, or
-// one existing file.
-bool namesSameFile(std::string_view a, std::string_view b);
 
 #endif  // SWATCHER_BASE_TEXT_HELPERS_H_

@@ -83,3 +83,23 @@ TEST(ReplaceExtension, ReplacesOrAdds) {
   EXPECT_EQ(replaceExtension("dir.x/out", ".lst"), "dir.x/out.lst");
   EXPECT_EQ(replaceExtension("*", ".pov"), "*.pov");
 }
+
+TEST(TextChecks, PovIdentifiers) {
+  const struct {
+    std::string_view text;
+    bool expected;
+  } cases[] = {
+      {"T_Stone1", true}, {"_x", true},   {"a", true},       {"", false},      {"1abc", false},
+      {"a b", false},     {"a,b", false}, {"Jade }", false}, {"a\xE4", false}, {"x\n", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isPovIdentifier(c.text), c.expected) << "text: " << c.text;
+}
+
+TEST(TextChecks, ControlCharactersShownInCaretForm) {
+  EXPECT_FALSE(hasControlCharacter("a b\xC3\xA4~"));
+  EXPECT_TRUE(hasControlCharacter("a\tb"));
+  EXPECT_TRUE(hasControlCharacter("a\x7F"));
+  EXPECT_EQ(terminalSafe("plain \xC3\xA4 text"), "plain \xC3\xA4 text");
+  EXPECT_EQ(terminalSafe("a\nb\x1B[2Jc\x7F\rd"), "a^Jb^[[2Jc^?^Md");
+  EXPECT_EQ(terminalSafe(std::string_view("x\0y", 3)), "x^@y");
+}

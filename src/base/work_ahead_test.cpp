@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "collect/declaration_scanner.h"
+#include "platform/disk_file_system.h"
 
 namespace fs = std::filesystem;
 
@@ -44,13 +45,16 @@ class WorkAheadFiles : public ::testing::Test {
 
   // Scans file |k| of the fixture, as the program's scanning threads do.
   WorkAhead<FileScan>::Job scanJob() {
-    return [this](std::size_t k) { return scanFile(paths_[k], DeclarationKind::Texture); };
+    return [this](std::size_t k) {
+      return scanFile(diskFileSystem(), paths_[k], DeclarationKind::Texture);
+    };
   }
 };
 
 TEST_F(WorkAheadFiles, GivesEveryFileTheSequentialScanInOrder) {
   std::vector<FileScan> expected;
-  for (const std::string& path : paths_) expected.push_back(scanFile(path, DeclarationKind::Texture));
+  for (const std::string& path : paths_)
+    expected.push_back(scanFile(diskFileSystem(), path, DeclarationKind::Texture));
   ASSERT_EQ(expected[3].listing, "");  // missing
   ASSERT_NE(expected[1].listing.find("  T1_0\n"), std::string::npos);
   ASSERT_EQ(expected[1].listing.find("Hidden"), std::string::npos);

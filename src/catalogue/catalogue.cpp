@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <random>
 
 namespace {
 
@@ -9,7 +11,73 @@ namespace {
 constexpr std::size_t kFirstBlock = 256;
 constexpr std::size_t kLargestBlock = 1 << 16;
 
+// SipHash-1-3: one round per 8-byte word, three to finish.
+struct SipState {
+  std::uint64_t v0, v1, v2, v3;
+  static std::uint64_t rotate(std::uint64_t x, int bits) {
+    return (x << bits) | (x >> (64 - bits));
+  }
+  void round() {
+    v0 += v1;
+    v1 = rotate(v1, 13) ^ v0;
+    v0 = rotate(v0, 32);
+    v2 += v3;
+    v3 = rotate(v3, 16) ^ v2;
+    v0 += v3;
+    v3 = rotate(v3, 21) ^ v0;
+    v2 += v1;
+    v1 = rotate(v1, 17) ^ v2;
+    v2 = rotate(v2, 32);
+  }
+  void take(std::uint64_t word) {
+    v3 ^= word;
+    round();
+    v0 ^= word;
+  }
+};
+
+struct HashKey {
+  std::uint64_t k0, k1;
+};
+
+HashKey drawKey() {
+  HashKey key{0, 0};
+  try {
+    std::random_device device;
+    key.k0 ^= (static_cast<std::uint64_t>(device()) << 32) | device();
+    key.k1 ^= (static_cast<std::uint64_t>(device()) << 32) | device();
+  } catch (const std::exception&) {
+    // No source of randomness: the address of the key, which varies from
+    // run to run where the system randomises addresses, has to do.
+    key.k0 ^= reinterpret_cast<std::uintptr_t>(&key);
+  }
+  return key;
+}
+
 }  // namespace
+
+std::uint64_t keyedHash(std::string_view text) {
+  static const HashKey key = drawKey();
+  SipState s{key.k0 ^ 0x736f6d6570736575ULL, key.k1 ^ 0x646f72616e646f6dULL,
+             key.k0 ^ 0x6c7967656e657261ULL, key.k1 ^ 0x7465646279746573ULL};
+  const char* p = text.data();
+  std::size_t left = text.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    std::uint64_t word = 0;
+    for (int i = 0; i < 8; ++i)
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    s.take(word);
+  }
+  std::uint64_t last = static_cast<std::uint64_t>(text.size()) << 56;
+  for (std::size_t i = 0; i < left; ++i)
+    last |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  s.take(last);
+  s.v2 ^= 0xff;
+  s.round();
+  s.round();
+  s.round();
+  return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+}
 
 std::string_view TStringList::append(std::string_view text) {
   if (blockUsed_ + text.size() > blockSize_ || blocks_.empty()) {
@@ -104,7 +172,7 @@ bool TNameSet::insert(std::string_view name) {
     }
     slots_.swap(grown);
   }
-  const std::uint32_t hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+  const std::uint32_t hash = static_cast<std::uint32_t>(keyedHash(name) >> 32);
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
   for (; slots_[i] != 0; i = (i + 1) & mask) {

@@ -35,6 +35,18 @@ class TStringList {
   std::vector<std::string_view> texts_;
 };
 
+// A hash of every byte of |text| under a key drawn once per run, so that
+// texts chosen to collide in a known hash function do not collide here and
+// the indexes below stay linear whatever names a file holds.
+std::uint64_t keyedHash(std::string_view text);
+
+// keyedHash for the standard containers.
+struct KeyedHash {
+  std::size_t operator()(const std::string& text) const {
+    return static_cast<std::size_t>(keyedHash(text));
+  }
+};
+
 // Unique texts in order of first insertion, with an open-addressing index
 // over them: each slot holds a text's hash in its upper half and its number
 // + 1 in its lower half (0: empty). Texts compare exactly.
@@ -86,7 +98,7 @@ class TIncludesList {
   std::size_t totalNames_ = 0;
   std::size_t last_ = 0;  // the source that took the latest name
   std::deque<Source> sources_;
-  std::unordered_map<std::string, std::size_t> byKey_;
+  std::unordered_map<std::string, std::size_t, KeyedHash> byKey_;
 };
 
 // The whole catalogue. Lookups by index are constant time; counts for a
@@ -121,7 +133,7 @@ class TIncludesListList {
   std::size_t totalNames_ = 0;
   std::size_t last_ = 0;  // the group that took the latest name
   std::deque<Group> groups_;
-  std::unordered_map<std::string, std::size_t> byKey_;
+  std::unordered_map<std::string, std::size_t, KeyedHash> byKey_;
 };
 
 #endif  // SWATCHER_CATALOGUE_CATALOGUE_H_

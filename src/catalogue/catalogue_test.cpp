@@ -105,3 +105,18 @@ TEST(StringList, AppendKeepsRepeats) {
   EXPECT_EQ(list.count(), 2u);
   EXPECT_EQ(list.at(1), "x");
 }
+
+TEST(KeyedHash, EveryByteAndTheLengthCount) {
+  // Pairs that differ in one byte of the first word, the last byte of a
+  // word, a byte behind the words, or only in length.
+  const std::pair<std::string, std::string> pairs[] = {
+      {"T_Stone_1", "U_Stone_1"},
+      {"T_Stone1", "T_Stone2"},
+      {"T_Stone_wood_1", "T_Stone_wood_2"},
+      {"T_Stone_wood_1234", "T_Stone_wood_1235"},
+      {std::string("a"), std::string("a\0", 2)},
+      {"", std::string(1, '\0')},
+  };
+  for (const auto& [a, b] : pairs) EXPECT_NE(keyedHash(a), keyedHash(b)) << a << " / " << b;
+  EXPECT_EQ(keyedHash("T_Stone1"), keyedHash(std::string("T_Stone1")));
+}

@@ -1,6 +1,6 @@
 #include "collect/declaration_scanner.h"
 
-#include <fstream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -66,8 +66,8 @@ enum DeprecatedStep : int { kNoPrefix = 0, kAfterDeprecated = 1, kAfterOnce = 2 
 
 }  // namespace
 
-void scanText(std::istream& in, DeclarationKind kind,
-              const std::function<void(const std::string&)>& onName) {
+std::string scanText(std::istream& in, DeclarationKind kind,
+                     const std::function<void(const std::string&)>& onName) {
   const std::string_view typeWord = kindWords(kind).keyword;
   const bool rgbFamily = kind == DeclarationKind::Color;
   LineReader reader(in);
@@ -165,21 +165,31 @@ void scanText(std::istream& in, DeclarationKind kind,
       h1 = cls;
     }
   }
+  return reader.failure();
 }
 
-FileScan scanFile(const std::string& path, DeclarationKind kind) {
+FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind) {
   FileScan scan;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return scan;
-  scanText(in, kind, [&scan](const std::string& name) {
+  const std::unique_ptr<std::istream> in = fs.openForReading(path);
+  if (!in) {
+    scan.openFailure = fs.openFailure();
+    return scan;
+  }
+  std::string failure = scanText(*in, kind, [&scan](const std::string& name) {
     scan.listing.append("  ").append(name).push_back('\n');
     scan.names.insert(name);
   });
+  if (!failure.empty()) {
+    scan = FileScan();
+    scan.failure = std::move(failure);
+  }
   return scan;
 }
 
 bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
                 Reporter& reporter) {
+  if (!scan.failure.empty()) reporter.readFailed(path, scan.failure);
+  if (!scan.openFailure.empty()) reporter.openFailed(path, scan.openFailure);
   if (scan.listing.empty()) return false;
   platform::makeAbsolute(path);
   path = platform::storedPathCase(path);

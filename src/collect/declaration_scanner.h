@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/declaration_kind.h"
+#include "base/file_system.h"
 #include "base/reporter.h"
 #include "catalogue/catalogue.h"
 
@@ -19,9 +20,10 @@ constexpr std::uint32_t kEmptyLineLimit = 10000;
 // Calls |onName| for every declaration of |kind| found in |in|, in order:
 // "#declare NAME =" or "#declare deprecated [once] "message" NAME =", then
 // the kind's keyword (for colours also rgb, rgbf, rgbt, rgbft and their
-// srgb forms).
-void scanText(std::istream& in, DeclarationKind kind,
-              const std::function<void(const std::string&)>& onName);
+// srgb forms). Returns the system's reason when reading |in| failed, else
+// an empty text.
+std::string scanText(std::istream& in, DeclarationKind kind,
+                     const std::function<void(const std::string&)>& onName);
 
 // What scanning one file gave.
 struct FileScan {
@@ -29,15 +31,19 @@ struct FileScan {
   std::string listing;
   // The names found, each once, for the catalogue.
   TNameSet names;
+  // Why the file could not be read to its end; it then gives nothing.
+  std::string failure;
+  // Why the file could not be opened at all.
+  std::string openFailure;
 };
 
 // Scans the file at |path| (a file that cannot be opened gives nothing);
 // touches nothing else, so files can be scanned side by side.
-FileScan scanFile(const std::string& path, DeclarationKind kind);
+FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind);
 
 // Moves the scan of the file at |path| into group "" of |catalogue| under the
 // file's absolute path and reports the file with its listing. Returns true
-// when the file held a declaration.
+// when the file held a declaration. A failed read is reported.
 bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
                 Reporter& reporter);
 

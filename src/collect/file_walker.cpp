@@ -2,22 +2,25 @@
 
 #include "platform/platform.h"
 
-void planWalk(std::string_view pattern, bool recurse, WalkPlan& plan) {
+void planWalk(FileSystem& fs, std::string_view pattern, bool recurse, WalkPlan& plan) {
   platform::PathParts parts = platform::splitPath(pattern);
+  // One listing gives both the subdirectories and the files.
   std::vector<platform::DirEntry> entries;
+  fs.findFiles(pattern,
+               recurse ? platform::SearchFilter::FilesAndAllDirectories
+                       : platform::SearchFilter::OrdinaryFiles,
+               entries);
 
   if (recurse) {
-    std::string everything = platform::mergePath(parts.drive, parts.directory, "*", ".*");
-    platform::findFiles(everything, platform::SearchFilter::FilesAndDirectories, entries);
     for (const platform::DirEntry& entry : entries) {
       if (!entry.isDirectory || entry.isHidden || entry.name == "." || entry.name == "..") continue;
       std::string subdirectory =
           platform::mergePath(parts.drive, parts.directory, entry.name, "") + platform::separator();
-      planWalk(platform::mergePath("", subdirectory, parts.name, parts.extension), recurse, plan);
+      planWalk(fs, platform::mergePath("", subdirectory, parts.name, parts.extension), recurse,
+               plan);
     }
   }
 
-  platform::findFiles(pattern, platform::SearchFilter::OrdinaryFiles, entries);
   const std::size_t listing = plan.listings.size();
   plan.listings.push_back({parts.drive + parts.directory});
   for (const platform::DirEntry& entry : entries) {
@@ -36,10 +39,10 @@ bool countHit(WalkPlan& plan, std::size_t k, CountedDirectories& counted) {
   return counted.insert(directory).second;
 }
 
-std::uint32_t walkFiles(std::string_view pattern, bool recurse, const FileVisitor& visitor,
-                        CountedDirectories& counted) {
+std::uint32_t walkFiles(FileSystem& fs, std::string_view pattern, bool recurse,
+                        const FileVisitor& visitor, CountedDirectories& counted) {
   WalkPlan plan;
-  planWalk(pattern, recurse, plan);
+  planWalk(fs, pattern, recurse, plan);
   std::uint32_t directories = 0;
   for (std::size_t k = 0; k < plan.files.size(); ++k)
     if (visitor(plan.files[k].path) && countHit(plan, k, counted)) ++directories;

@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/file_system.h"
+
 // Called once per matching file with its path (relative when the pattern is),
 // which it may change. Returns true when the file yielded something.
 using FileVisitor = std::function<bool(std::string& path)>;
@@ -37,7 +39,7 @@ struct WalkPlan {
 
 // Appends the files |pattern| reaches to |plan|, in the order walkFiles
 // visits them.
-void planWalk(std::string_view pattern, bool recurse, WalkPlan& plan);
+void planWalk(FileSystem& fs, std::string_view pattern, bool recurse, WalkPlan& plan);
 
 // Marks the directory of file |k| of |plan| as one with a hit. Returns true
 // when no earlier hit counted that directory, in this plan or in |counted|.
@@ -45,7 +47,7 @@ bool countHit(WalkPlan& plan, std::size_t k, CountedDirectories& counted);
 
 // Visits the files |pattern| reaches in order. Returns the number of
 // directories, not yet in |counted|, in which the visitor found something.
-std::uint32_t walkFiles(std::string_view pattern, bool recurse, const FileVisitor& visitor,
-                        CountedDirectories& counted);
+std::uint32_t walkFiles(FileSystem& fs, std::string_view pattern, bool recurse,
+                        const FileVisitor& visitor, CountedDirectories& counted);
 
 #endif  // SWATCHER_COLLECT_FILE_WALKER_H_

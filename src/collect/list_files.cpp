@@ -1,6 +1,6 @@
 #include "collect/list_files.h"
 
-#include <fstream>
+#include <memory>
 
 #include "base/line_reader.h"
 #include "base/output_file.h"
@@ -8,43 +8,59 @@
 #include "collect/declaration_scanner.h"
 #include "platform/platform.h"
 
-bool readListText(std::istream& in, std::string_view groupKey, TIncludesListList& catalogue) {
+ListRead readListText(std::istream& in, std::string_view groupKey, TIncludesListList& catalogue) {
+  ListRead result;
   LineReader reader(in);
-  std::string line, lastSource, storedSource;
+  std::string line, lastSource;
   // Lines come source by source: the names of one run of lines are
-  // collected apart and handed to the catalogue together.
-  TNameSet names;
-  std::uint32_t emptyLines = 0;
-  bool any = false;
+  // collected apart and handed to the catalogue together, once the whole
+  // file has been read.
+  std::vector<std::pair<std::string, TNameSet>> runs;
+  std::uint32_t emptyLines = 0, lineNumber = 1;
   while (!reader.atEnd() && emptyLines < kEmptyLineLimit) {
-    reader.readCutLine(line, kTextLineLimit);
+    const std::uint32_t number = lineNumber;
+    if (reader.readCutLine(line, kTextLineLimit)) ++lineNumber;
     if (line.empty()) {
       ++emptyLines;
       continue;
     }
-    std::size_t comma = line.find(',');
+    std::size_t comma = line.rfind(',');
     if (comma == std::string::npos) continue;
     std::string_view source = trimBlanks(std::string_view(line).substr(0, comma));
     std::string_view name = trimBlanks(std::string_view(line).substr(comma + 1));
     if (source.empty() || name.empty()) continue;
-    if (source != lastSource) {
-      catalogue.addNames(groupKey, storedSource, std::move(names));
-      names = TNameSet();
-      lastSource.assign(source);
-      storedSource = platform::storedPathCase(source);
+    // The name is written into scene code as it stands.
+    if (!isPovIdentifier(name)) {
+      result.skipped.emplace_back(number, std::string(name));
+      continue;
     }
-    names.insert(name);
-    any = true;
+    if (runs.empty() || source != lastSource) {
+      runs.emplace_back(platform::storedPathCase(source), TNameSet());
+      lastSource.assign(source);
+    }
+    runs.back().second.insert(name);
+    result.any = true;
   }
-  catalogue.addNames(groupKey, storedSource, std::move(names));
-  return any;
+  if (reader.failed()) return {false, {}, reader.failure()};
+  for (auto& [source, names] : runs) catalogue.addNames(groupKey, source, std::move(names));
+  return result;
 }
 
-bool readListFile(std::string& path, TIncludesListList& catalogue, Reporter& reporter) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+bool readListFile(FileSystem& fs, std::string& path, TIncludesListList& catalogue,
+                  Reporter& reporter) {
+  const std::unique_ptr<std::istream> in = fs.openForReading(path);
+  if (!in) {
+    reporter.openFailed(path, fs.openFailure());
+    return false;
+  }
   platform::makeAbsolute(path);
-  if (!readListText(in, path, catalogue)) return false;
+  const ListRead read = readListText(*in, path, catalogue);
+  if (!read.failure.empty()) {
+    reporter.readFailed(path, read.failure);
+    return false;
+  }
+  for (const auto& [line, name] : read.skipped) reporter.listLineSkipped(path, line, name);
+  if (!read.any) return false;
   reporter.listFileRead(path);
   return true;
 }
@@ -65,9 +81,9 @@ namespace {
 
 // Asks before an existing list file is replaced and creates its temporary
 // file. Returns false when the user declined or the file cannot be created.
-bool openListFile(OutputFile& file, const std::string& path, Reporter& reporter) {
-  if (platform::isOrdinaryFile(path) && !reporter.mayReplace(FileKind::List, path)) return false;
-  if (!file.open(path)) {
+bool openListFile(FileSystem& fs, OutputFile& file, const std::string& path, Reporter& reporter) {
+  if (fs.isOrdinaryFile(path) && !reporter.mayReplace(FileKind::List, path)) return false;
+  if (!file.open(fs, path)) {
     reporter.fileFailed(FileKind::List, FileFailure::Create, path);
     return false;
   }
@@ -75,10 +91,10 @@ bool openListFile(OutputFile& file, const std::string& path, Reporter& reporter)
 }
 
 // Writes one list file; only a file written completely counts.
-void writeOneListFile(const std::string& path, const Selection& selection, Reporter& reporter,
-                      WriteCounts& counts) {
+void writeOneListFile(FileSystem& fs, const std::string& path, const Selection& selection,
+                      Reporter& reporter, WriteCounts& counts) {
   OutputFile file;
-  if (!openListFile(file, path, reporter)) return;
+  if (!openListFile(fs, file, path, reporter)) return;
   const std::uint32_t names = writeListLines(file.stream(), selection);
   if (!file.commit()) {
     reporter.fileFailed(FileKind::List, FileFailure::Write, path);
@@ -91,20 +107,20 @@ void writeOneListFile(const std::string& path, const Selection& selection, Repor
 
 }  // namespace
 
-WriteCounts writeListFiles(const RunSettings& settings, const TIncludesListList& catalogue,
-                           Reporter& reporter) {
+WriteCounts writeListFiles(FileSystem& fs, const RunSettings& settings,
+                           const TIncludesListList& catalogue, Reporter& reporter) {
   WriteCounts counts;
   platform::PathParts list = platform::splitPath(settings.listPath);
   if (isStarName(settings.listPath)) {
     for (std::size_t s = 0; s < catalogue.sourceCount(0); ++s) {
       std::string name = platform::splitPath(catalogue.sourceKey(0, s)).name;
       std::string path = platform::mergePath(list.drive, list.directory, name, ".lst");
-      writeOneListFile(path, selectSources(catalogue, SelectionScope::OneSource, s), reporter,
+      writeOneListFile(fs, path, selectSources(catalogue, SelectionScope::OneSource, s), reporter,
                        counts);
     }
   } else {
     std::string path = platform::mergePath(list.drive, list.directory, list.name, ".lst");
-    writeOneListFile(path, selectSources(catalogue, SelectionScope::AllSources, 0), reporter,
+    writeOneListFile(fs, path, selectSources(catalogue, SelectionScope::AllSources, 0), reporter,
                      counts);
   }
   return counts;

@@ -1,9 +1,10 @@
 #include "driver/command_line.h"
 
-#include <fstream>
+#include <memory>
 
 #include "base/line_reader.h"
 #include "base/text_helpers.h"
+#include "driver/config_search.h"
 #include "platform/platform.h"
 
 namespace {
@@ -22,21 +23,26 @@ void setDimension(std::string_view text, std::uint32_t& field) {
 
 // A word starting with "/" is a path, not an option, when its first
 // component names something that exists ("/usr/share/...", "/tmp/x.pov").
-bool isAbsolutePathWord(std::string_view word) {
+bool isAbsolutePathWord(std::string_view word, FileSystem& fs) {
   if (word.size() < 2 || word[1] == '/') return true;
   std::size_t end = word.find('/', 1);
-  return platform::entryExists(word.substr(0, end));
+  return fs.entryExists(word.substr(0, end));
 }
 
-void readConfigFile(RunSettings& settings) {
-  if (!fileExists(settings.configPath)) return;
-  std::ifstream in(settings.configPath, std::ios::binary);
+void readConfigFile(RunSettings& settings, FileSystem& fs) {
+  if (!anyFileMatches(fs, settings.configPath)) return;
+  const std::unique_ptr<std::istream> in = fs.openForReading(settings.configPath);
   if (!in) return;
-  LineReader reader(in);
+  LineReader reader(*in);
   std::string line;
+  const RunSettings before = settings;
   while (!reader.atEnd()) {
     reader.readCutLine(line, kTextLineLimit);
     applyConfigLine(line, settings);
+  }
+  if (reader.failed()) {
+    settings = before;
+    settings.configFailure = reader.failure();
   }
 }
 
@@ -77,7 +83,7 @@ void applyConfigLine(std::string_view line, RunSettings& settings) {
   }
 }
 
-void applyWord(std::string_view word, RunSettings& settings) {
+void applyWord(std::string_view word, RunSettings& settings, FileSystem& fs) {
   if (word.empty()) return;
   if (word == "--help") {
     settings.showHelp = true;
@@ -88,7 +94,7 @@ void applyWord(std::string_view word, RunSettings& settings) {
     return;  // an unknown kind is ignored like an unknown option
   }
   char c0 = word[0];
-  if (isOptionWord(word)) {
+  if (isOptionWord(word, fs)) {
     char c1 = word.size() > 1 ? word[1] : '\0';
     std::string_view rest = word.size() > 2 ? word.substr(2) : std::string_view();
     bool minusOrSlash = c0 == '-' || c0 == '/';
@@ -134,9 +140,9 @@ void applyWord(std::string_view word, RunSettings& settings) {
   }
 }
 
-bool isOptionWord(std::string_view word) {
+bool isOptionWord(std::string_view word, FileSystem& fs) {
   if (word.empty() || !isPrefix(word[0])) return false;
-  return !(word[0] == '/' && platform::slashMayStartPath() && isAbsolutePathWord(word));
+  return !(word[0] == '/' && platform::slashMayStartPath() && isAbsolutePathWord(word, fs));
 }
 
 void applyPlainWord(std::string_view word, RunSettings& settings) {
@@ -155,13 +161,12 @@ void applyPlainWord(std::string_view word, RunSettings& settings) {
   }
 }
 
-void parseSettings(RunSettings& settings, const std::vector<std::string>& words,
-                   bool& nameAllowed) {
+void parseSettings(RunSettings& settings, const std::vector<std::string>& words, bool& nameAllowed,
+                   FileSystem& fs) {
   settings = RunSettings();
   std::string programPath = words.empty() ? std::string() : words[0];
-  platform::PathParts program = platform::splitPath(programPath);
-  settings.configPath = platform::mergePath(program.drive, program.directory, program.name, ".ini");
-  readConfigFile(settings);
+  settings.configPath = findConfigFile(programPath, fs);
+  readConfigFile(settings, fs);
 
   const bool conventions = platform::posixConventions();
   bool optionsEnded = false;
@@ -179,7 +184,7 @@ void parseSettings(RunSettings& settings, const std::vector<std::string>& words,
       settings.presetAnswer = 'n';
     } else {
       if (word == "--version") settings.showVersion = true;
-      applyWord(word, settings);
+      applyWord(word, settings, fs);
     }
   }
 
@@ -214,6 +219,6 @@ void parseSettings(RunSettings& settings, const std::vector<std::string>& words,
   nameAllowed = true;
   if (!settings.outputPath.empty() && !isStarName(settings.outputPath)) {
     nameAllowed =
-        !namesSameFile(replaceExtension(settings.outputPath, ".ini"), settings.configPath);
+        !namesSameFile(fs, replaceExtension(settings.outputPath, ".ini"), settings.configPath);
   }
 }

@@ -5,17 +5,18 @@
 #include "platform/platform.h"
 
 Console::Console(std::ostream& out, std::istream& in, bool interactive,
-                 const PageKeyboard* keyboard)
-    : out_(out), in_(in), interactive_(interactive), keyboard_(keyboard) {}
+                 const PageKeyboard* keyboard, std::ostream* notices)
+    : out_(out), in_(in), interactive_(interactive), keyboard_(keyboard), notices_(notices) {}
 
 Console& Console::standard() {
   static const bool terminal = platform::stdoutIsTerminal();
   static const PageKeyboard keyboard{platform::consoleBottomRow, platform::waitForKey};
   static Console console = [] {
     Console standard(std::cout, std::cin, terminal,
-                     terminal && platform::openKeyboard() ? &keyboard : nullptr);
-    if (platform::posixConventions())
-      standard.setErrorStream(&std::cerr, !terminal && platform::terminalAttached());
+                     terminal && platform::openKeyboard() ? &keyboard : nullptr,
+                     platform::noticesOnErrorStream() ? &std::cerr : nullptr);
+    standard.setEchoQuestions(!terminal && platform::posixConventions() &&
+                              platform::terminalAttached());
     return standard;
   }();
   return console;
@@ -70,17 +71,29 @@ char Console::askOverwrite(std::string_view question, char preset) {
     line(std::string_view(&preset, 1));
     return preset;
   }
-  if (echoQuestions_ && err_) {
+  if (echoQuestions_ && notices_) {
     out_.flush();
-    *err_ << question << '\n' << kPrompt;
-    err_->flush();
+    *notices_ << question << '\n' << kPrompt;
+    notices_->flush();
   }
   return readAnswer();
 }
 
+void Console::notice(std::string_view text) {
+  if (notices_) {
+    // What stands on the console so far comes first on a shared terminal.
+    out_.flush();
+    *notices_ << "swatcher: " << text << '\n';
+    notices_->flush();
+    return;
+  }
+  write(">>> ");
+  line(text);
+}
+
 void Console::diagnostic(std::string_view text) {
-  if (!err_) return;
+  if (!notices_) return;
   out_.flush();
-  *err_ << "swatcher: " << text << '\n';
-  err_->flush();
+  *notices_ << "swatcher: " << text << '\n';
+  notices_->flush();
 }

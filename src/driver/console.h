@@ -23,8 +23,11 @@ class Console {
  public:
   // |interactive|: the output is a terminal, flushed after every write;
   // otherwise it is buffered and flushed before input is read and by
-  // flush(). |keyboard| may be null: no page prompts.
-  Console(std::ostream& out, std::istream& in, bool interactive, const PageKeyboard* keyboard);
+  // flush(). |keyboard| may be null: no page prompts. |notices| takes the
+  // messages about input passed over, as "swatcher: ..." lines; when null
+  // they are console lines of their own, beginning with ">>> ".
+  Console(std::ostream& out, std::istream& in, bool interactive, const PageKeyboard* keyboard,
+          std::ostream* notices = nullptr);
 
   // The process-wide console on standard output and input.
   static Console& standard();
@@ -53,24 +56,25 @@ class Console {
   // prompt) or, when it is '\0', the user's.
   char askOverwrite(std::string_view question, char preset);
 
-  // Where problems are also told, each as a line "swatcher: ...", and
-  // whether questions are shown there too (when the output is not a
-  // terminal but someone may be waiting at one). Null: nowhere.
-  void setErrorStream(std::ostream* err, bool echoQuestions) {
-    err_ = err;
-    echoQuestions_ = echoQuestions;
-  }
+  // Whether overwrite questions are also shown on the notice stream: when
+  // the output is not a terminal but someone may be waiting at one.
+  void setEchoQuestions(bool echo) { echoQuestions_ = echo; }
 
-  // Tells |text| on the error stream, if there is one; standard output is
-  // flushed first, so that both read in order where they meet.
+  // Tells |text| as a line "swatcher: TEXT" on the notice stream, if there
+  // is one (otherwise nowhere); standard output is flushed first, so that
+  // both read in order where they meet.
   void diagnostic(std::string_view text);
+
+  // A message about input passed over: on the notice stream as
+  // "swatcher: TEXT", or without one as the console line ">>> TEXT".
+  void notice(std::string_view text);
 
  private:
   std::ostream& out_;
   std::istream& in_;
   bool interactive_;
   const PageKeyboard* keyboard_;
-  std::ostream* err_ = nullptr;
+  std::ostream* notices_;
   bool echoQuestions_ = false;
   int pageLines_ = 1;
 };

@@ -10,6 +10,9 @@ namespace {
 
 std::string quoted(std::string_view path) { return "\"" + std::string(path) + "\""; }
 
+// |text| in double quotes, control characters shown in caret form.
+std::string shownQuoted(std::string_view text) { return quoted(terminalSafe(text)); }
+
 std::size_t indexOf(FileKind kind) { return static_cast<std::size_t>(kind); }
 
 }  // namespace
@@ -94,6 +97,38 @@ void ConsoleReporter::pairRefused(PairRefusal why, std::string_view outputPath) 
     case PairRefusal::ConfigurationFile: printNameRefusal(outputPath, console_); break;
     case PairRefusal::Template: printTemplateRefusal(console_); break;
   }
+}
+
+// The messages about input passed over are notices: on the error stream where
+// the system keeps diagnostics apart, else console lines of their own. Names
+// in them are shown harmlessly, whatever bytes they hold.
+void ConsoleReporter::readFailed(std::string_view path, std::string_view reason) {
+  anyFileFailed_ = true;
+  console_.notice("error reading " + shownQuoted(path) + ": " + std::string(reason));
+}
+
+void ConsoleReporter::openFailed(std::string_view path, std::string_view reason) {
+  anyFileFailed_ = true;
+  console_.diagnostic("cannot open " + shownQuoted(path) + ": " + std::string(reason));
+}
+
+void ConsoleReporter::listLineSkipped(std::string_view path, std::uint32_t line,
+                                      std::string_view name) {
+  console_.notice(shownQuoted(path) + ", line " + std::to_string(line) + ": " + shownQuoted(name) +
+                  " is not a valid name; line skipped");
+}
+
+void ConsoleReporter::sourceLeftOut(FileKind kind, std::string_view path,
+                                    std::string_view outputPath) {
+  const std::string_view where = kind == FileKind::List ? " cannot be written into a list file line"
+                                                        : " cannot be named in an #include line";
+  console_.notice(shownQuoted(path) + std::string(where) + "; its names are left out of " +
+                  shownQuoted(outputPath));
+}
+
+void ConsoleReporter::sceneNotNameable(std::string_view scenePath) {
+  anyFileFailed_ = true;
+  console_.notice(shownQuoted(scenePath) + " cannot be named in its INI file; not written");
 }
 
 void printNameRefusal(std::string_view outputPath, Console& console) {

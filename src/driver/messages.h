@@ -5,6 +5,7 @@
 #define SWATCHER_DRIVER_MESSAGES_H_
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "base/reporter.h"
@@ -23,6 +24,11 @@ class ConsoleReporter : public Reporter {
   void fileWritten(FileKind kind, std::string_view path) override;
   void templateMissing(std::string_view path) override;
   void pairRefused(PairRefusal why, std::string_view outputPath) override;
+  void readFailed(std::string_view path, std::string_view reason) override;
+  void openFailed(std::string_view path, std::string_view reason) override;
+  void listLineSkipped(std::string_view path, std::uint32_t line, std::string_view name) override;
+  void sourceLeftOut(FileKind kind, std::string_view path, std::string_view outputPath) override;
+  void sceneNotNameable(std::string_view scenePath) override;
 
   // Every overwrite question gets |answer| ('a' or 'n') without asking;
   // '\0' asks.

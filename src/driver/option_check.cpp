@@ -51,14 +51,14 @@ const KnownOption* findByName(std::string_view name, bool typos) {
 
 // Applies |word| as the command line would, including the words the parser
 // takes before applyWord sees them.
-void applyAny(std::string_view word, RunSettings& settings) {
+void applyAny(std::string_view word, RunSettings& settings, FileSystem& fs) {
   if (word == kYesOption) {
     settings.presetAnswer = 'a';
   } else if (word == kNoClobberOption) {
     settings.presetAnswer = 'n';
   } else {
     if (word == "--version") settings.showVersion = true;
-    applyWord(word, settings);
+    applyWord(word, settings, fs);
   }
 }
 
@@ -79,14 +79,14 @@ std::string kindList() {
 
 class WordChecker {
  public:
-  explicit WordChecker(const std::vector<std::string>& words) : words_(words) {}
+  WordChecker(const std::vector<std::string>& words, FileSystem& fs) : words_(words), fs_(fs) {}
 
   std::vector<std::string> run() {
     for (index_ = 1; index_ < words_.size(); ++index_) {
       const std::string& word = words_[index_];
       if (word == kEndOfOptions) break;
       check(word);
-      applyAny(word, state_);
+      applyAny(word, state_, fs_);
     }
     return std::move(messages_);
   }
@@ -97,7 +97,7 @@ class WordChecker {
   std::optional<std::string_view> nextPlainWord() const {
     if (index_ + 1 >= words_.size()) return std::nullopt;
     const std::string& next = words_[index_ + 1];
-    if (next.empty() || next == kEndOfOptions || next[0] == '@' || isOptionWord(next))
+    if (next.empty() || next == kEndOfOptions || next[0] == '@' || isOptionWord(next, fs_))
       return std::nullopt;
     return next;
   }
@@ -120,14 +120,14 @@ class WordChecker {
 
   bool changesNothing(std::string_view word) const {
     RunSettings after = state_;
-    applyAny(word, after);
+    applyAny(word, after, fs_);
     return after == state_;
   }
 
   bool sameEffect(std::string_view a, std::string_view b) const {
     RunSettings first = state_, second = state_;
-    applyAny(a, first);
-    applyAny(b, second);
+    applyAny(a, first, fs_);
+    applyAny(b, second, fs_);
     return first == second;
   }
 
@@ -204,7 +204,7 @@ class WordChecker {
       missingValue(word, "list file name", "names", !state_.listPath.empty());
       return;
     }
-    if (!isOptionWord(word)) return;
+    if (!isOptionWord(word, fs_)) return;
     const char c0 = word[0];
     const char c1 = word.size() > 1 ? lowerAscii(word[1]) : '\0';
     const std::string_view rest = word.size() > 2 ? word.substr(2) : std::string_view();
@@ -274,6 +274,7 @@ class WordChecker {
   }
 
   const std::vector<std::string>& words_;
+  FileSystem& fs_;
   std::size_t index_ = 1;
   RunSettings state_;
   std::vector<std::string> messages_;
@@ -304,8 +305,8 @@ const std::vector<KnownOption>& knownOptions() {
   return kOptions;
 }
 
-std::vector<std::string> checkWords(const std::vector<std::string>& words) {
-  return WordChecker(words).run();
+std::vector<std::string> checkWords(const std::vector<std::string>& words, FileSystem& fs) {
+  return WordChecker(words, fs).run();
 }
 
 std::size_t editDistance(std::string_view a, std::string_view b) {

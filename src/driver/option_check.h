@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/disk_file_system.h"
+
 // What an option takes after its letters.
 enum class OptionValue { None, Text, Number };
 
@@ -28,7 +30,9 @@ const std::vector<KnownOption>& knownOptions();
 // Looks at the command-line words (words[0] is the program's path; the
 // words after "--" are not options) and returns one message per word that
 // probably does not do what was meant, without the program's name in front.
-std::vector<std::string> checkWords(const std::vector<std::string>& words);
+// Words beginning with "/" may name paths on |fs|.
+std::vector<std::string> checkWords(const std::vector<std::string>& words,
+                                    FileSystem& fs = diskFileSystem());
 
 // The number of single-letter edits (insert, delete, replace, swap two
 // neighbours) that turn |a| into |b|, letter case ignored.

@@ -13,6 +13,7 @@
 #include "driver/option_check.h"
 #include "driver/summary.h"
 #include "driver/usage.h"
+#include "platform/disk_file_system.h"
 #include "platform/platform.h"
 #include "scene/output_pairs.h"
 
@@ -37,17 +38,17 @@ const std::string* tooLongPath(const RunSettings& settings) {
 // of |catalogue|. The files are read and scanned ahead on worker threads;
 // the catalogue and the reporter take the results here, in order. Returns the
 // number of directories with hits.
-std::uint32_t scanSources(const RunSettings& settings, TIncludesListList& catalogue,
+std::uint32_t scanSources(FileSystem& fs, const RunSettings& settings, TIncludesListList& catalogue,
                           CountedDirectories& counted, Reporter& reporter) {
   WalkPlan plan;
-  planWalk(settings.inputPattern, settings.recurse, plan);
+  planWalk(fs, settings.inputPattern, settings.recurse, plan);
   for (const std::string& pattern : settings.morePatterns)
-    planWalk(pattern, settings.recurse, plan);
+    planWalk(fs, pattern, settings.recurse, plan);
 
   const DeclarationKind kind = settings.kind;
   WorkAhead<FileScan> scans(
       plan.files.size(),
-      [&plan, kind](std::size_t k) { return scanFile(plan.files[k].path, kind); },
+      [&fs, &plan, kind](std::size_t k) { return scanFile(fs, plan.files[k].path, kind); },
       kFilesAheadPerThread);
   std::uint32_t directories = 0;
   for (std::size_t k = 0; k < plan.files.size(); ++k) {
@@ -82,16 +83,16 @@ int exitStatus(RunEnd end) {
 
 // Tells about a source or list pattern that can match nothing because its
 // directory is not there, or that names a directory itself.
-void checkPattern(const std::string& pattern, Console& console) {
+void checkPattern(FileSystem& fs, const std::string& pattern, Console& console) {
   const platform::PathParts parts = platform::splitPath(pattern);
   const std::string directory = parts.drive + parts.directory;
-  if (!directory.empty() && !platform::entryExists(directory)) {
+  if (!directory.empty() && !fs.entryExists(directory)) {
     console.diagnostic("no such directory \"" + directory + "\" for \"" + pattern + "\"");
     return;
   }
   std::vector<platform::DirEntry> entries;
   if (pattern.find_first_of("*?") == std::string::npos &&
-      platform::findFiles(pattern, platform::SearchFilter::FilesAndDirectories, entries) &&
+      fs.findFiles(pattern, platform::SearchFilter::FilesAndDirectories, entries) &&
       entries.size() == 1 && entries[0].isDirectory) {
     std::string inside = pattern;
     if (inside.back() != platform::separator()) inside += platform::separator();
@@ -101,12 +102,12 @@ void checkPattern(const std::string& pattern, Console& console) {
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& words, Console& console) {
+int runProgram(const std::vector<std::string>& words, Console& console, FileSystem& fs) {
   RunSettings settings;
   bool nameAllowed = true;
-  parseSettings(settings, words, nameAllowed);
+  parseSettings(settings, words, nameAllowed, fs);
   if (platform::posixConventions()) {
-    for (const std::string& message : checkWords(words)) console.diagnostic(message);
+    for (const std::string& message : checkWords(words, fs)) console.diagnostic(message);
   }
 
   if (settings.showVersion) {
@@ -122,7 +123,7 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
     return exitStatus(RunEnd::Refused);
   }
   if (!settings.outputPath.empty() && !settings.templatePath.empty() &&
-      namesSameFile(settings.outputPath, settings.templatePath)) {
+      namesSameFile(fs, settings.outputPath, settings.templatePath)) {
     printTemplateRefusal(console);
     return exitStatus(RunEnd::Refused);
   }
@@ -140,34 +141,36 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
   CountedDirectories counted;
   ConsoleReporter reporter(console, settings.pausePerScreen);
   reporter.setPresetAnswer(settings.presetAnswer);
+  if (!settings.configFailure.empty())
+    reporter.readFailed(settings.configPath, settings.configFailure);
   RunCounts counts;
   if (!settings.inputPattern.empty()) {
-    checkPattern(settings.inputPattern, console);
-    for (const std::string& pattern : settings.morePatterns) checkPattern(pattern, console);
-    counts.directoriesWithHits = scanSources(settings, catalogue, counted, reporter);
+    checkPattern(fs, settings.inputPattern, console);
+    for (const std::string& pattern : settings.morePatterns) checkPattern(fs, pattern, console);
+    counts.directoriesWithHits = scanSources(fs, settings, catalogue, counted, reporter);
     console.endLine();
     counts.filesFound = static_cast<std::uint32_t>(catalogue.sourceCount(0));
     if (!settings.outputPath.empty()) {
-      const WriteCounts scenes = writeScenes(settings, catalogue, reporter);
+      const WriteCounts scenes = writeScenes(fs, settings, catalogue, reporter);
       counts.sceneFilesWritten = scenes.files;
       counts.namesRendered = scenes.names;
       console.endLine();
     }
     if (!settings.listPath.empty()) {
-      const WriteCounts lists = writeListFiles(settings, catalogue, reporter);
+      const WriteCounts lists = writeListFiles(fs, settings, catalogue, reporter);
       counts.listFilesWritten = lists.files;
       counts.namesListed = lists.names;
       console.endLine();
     }
   } else {
-    checkPattern(settings.listPath, console);
-    FileVisitor read = [&catalogue, &reporter](std::string& path) {
-      return readListFile(path, catalogue, reporter);
+    checkPattern(fs, settings.listPath, console);
+    FileVisitor read = [&fs, &catalogue, &reporter](std::string& path) {
+      return readListFile(fs, path, catalogue, reporter);
     };
-    counts.directoriesWithHits = walkFiles(settings.listPath, settings.recurse, read, counted);
+    counts.directoriesWithHits = walkFiles(fs, settings.listPath, settings.recurse, read, counted);
     counts.filesFound = static_cast<std::uint32_t>(catalogue.groupCount());
     if (!settings.outputPath.empty()) {
-      const WriteCounts scenes = writeScenes(settings, catalogue, reporter);
+      const WriteCounts scenes = writeScenes(fs, settings, catalogue, reporter);
       counts.sceneFilesWritten = scenes.files;
       counts.namesRendered = scenes.names;
     }
@@ -178,12 +181,13 @@ int runProgram(const std::vector<std::string>& words, Console& console) {
 }
 
 int runProgram(int argc, char** argv) {
+  platform::guardStandardStreams();
   std::ios::sync_with_stdio(false);
   std::vector<std::string> words;
   words.push_back(platform::programPath(argc > 0 ? argv[0] : nullptr));
   for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
   Console& console = Console::standard();
-  int status = runProgram(words, console);
+  int status = runProgram(words, console, diskFileSystem());
   console.flush();
   return status;
 }

@@ -6,8 +6,7 @@
 
 #include "catalogue/catalogue.h"
 #include "driver/console.h"
-
-constexpr std::string_view kVersionLine = "SWATCHER v1.36b";
+#include "driver/version.h"
 
 // Appends the lines of the usage screen to |lines|.
 void usageLines(TStringList& lines);

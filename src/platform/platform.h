@@ -5,6 +5,7 @@
 #define SWATCHER_PLATFORM_PLATFORM_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ struct DirEntry {
 enum class SearchFilter {
   OrdinaryFiles,        // ordinary files only, no hidden ones
   FilesAndDirectories,  // directories as well, hidden ones included
+  // The ordinary files that OrdinaryFiles gives, and every directory
+  // whatever its name, hidden ones included: a walk's view of a directory
+  // from a single listing.
+  FilesAndAllDirectories,
 };
 
 // Lists the entries whose names match the name part of |pattern| ("*" and "?"
@@ -88,9 +93,27 @@ bool sameExistingFile(std::string_view a, std::string_view b);
 // permission. Also false for a read-only file when running as administrator.
 bool isReplaceable(std::string_view path);
 
-// Creates a new, empty, unique file in the directory of |target| and returns
-// its path in |tempPath|. Returns false when the directory is not writable.
-bool createTempBeside(std::string_view target, std::string& tempPath);
+// A temporary file beside a target, open for writing. |handle| is the
+// system's handle to it (a file descriptor, a HANDLE), kNoHandle once closed.
+constexpr std::intptr_t kNoHandle = -1;
+struct TempFile {
+  std::string path;
+  std::intptr_t handle = kNoHandle;
+};
+
+// Creates a new, empty, unique file in the directory of |target| and keeps
+// it open in |temp|. Returns false when the directory is not writable. Until
+// it is renamed or deleted, the file is removed when a fatal signal (Ctrl+C)
+// ends the program.
+bool createTempBeside(std::string_view target, TempFile& temp);
+
+// Writes |size| bytes of text to the open |temp|, each line feed as the
+// system's line end. Returns false when not everything could be written.
+bool writeTemp(TempFile& temp, const char* data, std::size_t size);
+
+// Closes the handle of |temp|. Returns false when the system reports that
+// written data could not be kept.
+bool closeTemp(TempFile& temp);
 
 // Renames |from| over |to|, replacing |to| atomically. When |to| existed, the
 // new file takes over its permissions.
@@ -98,6 +121,19 @@ bool replaceFile(std::string_view from, std::string_view to);
 
 // Removes the file at |path|.
 bool deleteFile(std::string_view path);
+
+// Puts the null device on every standard descriptor (input, output, error)
+// that the program was started with closed, so that no file opened later
+// takes its number and receives the console's text.
+void guardStandardStreams();
+
+// True when messages about input passed over go to the error stream (on
+// systems whose tools keep diagnostics apart from their output).
+bool noticesOnErrorStream();
+
+// The system's reason for the last failed call on this thread, as a text
+// ("Permission denied").
+std::string lastErrorText();
 
 // True when standard output is an interactive terminal.
 bool stdoutIsTerminal();
@@ -128,6 +164,10 @@ std::string localDate();
 
 // The running program's own full path; |argv0| is the fallback.
 std::string programPath(const char* argv0);
+
+// True when the configuration file is also looked for in the user's and the
+// system's configuration directories, not only beside the program.
+bool searchesConfigDirectories();
 
 // How many processors this process may run on (at least 1).
 unsigned processorCount();

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
@@ -167,35 +168,48 @@ bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEnt
       slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
   if (namePattern.empty()) return false;
 
-  auto consider = [&](const std::string& name) {
+  // |type| is the entry's type as the listing gave it (DT_UNKNOWN when it
+  // gave none), so that most entries need no stat of their own.
+  std::string full;
+  auto consider = [&](std::string_view name, unsigned char type) {
     if (name == "." || name == "..") return;
-    std::string full = directory + name;
-    DirEntry entry;
-    entry.name = name;
-    entry.isHidden = isHiddenName(name);
-    struct stat info;
-    if (filter == SearchFilter::OrdinaryFiles) {
-      if (entry.isHidden || !statPath(full, info) || !S_ISREG(info.st_mode)) return;
-    } else {
+    const bool hidden = isHiddenName(name);
+    full.assign(directory).append(name);
+    bool isDirectory = type == DT_DIR;
+    if (type == DT_UNKNOWN) {
       struct stat linkInfo;
       if (!lstatPath(full, linkInfo)) return;
-      // A link to a directory is not reported as one, so walks cannot loop.
-      entry.isDirectory = S_ISDIR(linkInfo.st_mode);
-      if (!entry.isDirectory && !(statPath(full, info) && S_ISREG(info.st_mode))) return;
+      isDirectory = S_ISDIR(linkInfo.st_mode);
+      type = S_ISREG(linkInfo.st_mode) ? DT_REG : S_ISLNK(linkInfo.st_mode) ? DT_LNK : DT_FIFO;
     }
+    // A link to a directory is not reported as one, so walks cannot loop.
+    if (isDirectory && filter == SearchFilter::OrdinaryFiles) return;
+    if (!isDirectory) {
+      if (hidden && filter != SearchFilter::FilesAndDirectories) return;
+      if (filter == SearchFilter::FilesAndAllDirectories && !matchWildcard(namePattern, name))
+        return;
+      struct stat info;
+      if (type == DT_LNK && !(statPath(full, info) && S_ISREG(info.st_mode))) return;
+      if (type != DT_REG && type != DT_LNK) return;
+    }
+    DirEntry entry;
+    entry.name = toString(name);
+    entry.isHidden = hidden;
+    entry.isDirectory = isDirectory;
     entries.push_back(std::move(entry));
   };
 
-  if (!hasWildcard(namePattern)) {
-    consider(toString(namePattern));
+  if (!hasWildcard(namePattern) && filter != SearchFilter::FilesAndAllDirectories) {
+    consider(namePattern, DT_UNKNOWN);
     return !entries.empty();
   }
 
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
   if (!dir) return false;
+  const bool everyName = filter == SearchFilter::FilesAndAllDirectories;
   while (struct dirent* item = ::readdir(dir)) {
-    std::string name(item->d_name);
-    if (matchWildcard(namePattern, name)) consider(name);
+    std::string_view name(item->d_name);
+    if (everyName || matchWildcard(namePattern, name)) consider(name, item->d_type);
   }
   ::closedir(dir);
   std::sort(entries.begin(), entries.end(),
@@ -302,7 +316,7 @@ bool isReplaceable(std::string_view path) {
   return ::access(toString(path).c_str(), W_OK) == 0;
 }
 
-bool createTempBeside(std::string_view target, std::string& tempPath) {
+bool createTempBeside(std::string_view target, TempFile& temp) {
   std::string real = realTarget(target);
   std::size_t slash = real.rfind('/');
   std::string directory = slash == std::string::npos ? std::string() : real.substr(0, slash + 1);
@@ -317,14 +331,36 @@ bool createTempBeside(std::string_view target, std::string& tempPath) {
   sigemptyset(&fatal);
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&fatal, signal);
   ::sigprocmask(SIG_BLOCK, &fatal, &previous);
-  int fd = ::mkstemp(buffer.data());
+  int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
   if (fd >= 0) {
-    ::close(fd);
-    tempPath.assign(buffer.data());
-    rememberTemp(tempPath);
+    temp.path.assign(buffer.data());
+    temp.handle = fd;
+    rememberTemp(temp.path);
   }
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   return fd >= 0;
+}
+
+bool writeTemp(TempFile& temp, const char* data, std::size_t size) {
+  if (temp.handle == kNoHandle) return false;
+  const int fd = static_cast<int>(temp.handle);
+  while (size > 0) {
+    ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool closeTemp(TempFile& temp) {
+  if (temp.handle == kNoHandle) return true;
+  const int fd = static_cast<int>(temp.handle);
+  temp.handle = kNoHandle;
+  return ::close(fd) == 0;
 }
 
 bool replaceFile(std::string_view from, std::string_view to) {
@@ -351,6 +387,20 @@ bool deleteFile(std::string_view path) {
   return removed;
 }
 
+void guardStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lower descriptors are open by now, so the null device gets |fd|.
+    int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
+
+bool noticesOnErrorStream() { return true; }
+
 bool stdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 bool terminalAttached() {
@@ -360,6 +410,8 @@ bool terminalAttached() {
   ::close(fd);
   return true;
 }
+
+std::string lastErrorText() { return std::strerror(errno); }
 
 bool posixConventions() { return true; }
 
@@ -421,6 +473,8 @@ std::string programPath(const char* argv0) {
   makeAbsolute(path);
   return path;
 }
+
+bool searchesConfigDirectories() { return true; }
 
 unsigned processorCount() {
 #if defined(__linux__)

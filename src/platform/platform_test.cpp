@@ -97,6 +97,15 @@ TEST_F(PlatformFiles, SearchFindsOrdinaryVisibleFilesSorted) {
     EXPECT_EQ(entry.isDirectory, entry.name == "sub.inc") << entry.name;
     EXPECT_EQ(entry.isHidden, entry.name == ".hidden.inc") << entry.name;
   }
+  // A walk's single listing: matching visible files and every directory.
+  ASSERT_TRUE(
+      platform::findFiles(path("*.txt"), platform::SearchFilter::FilesAndAllDirectories, entries));
+  EXPECT_EQ(names(entries), (std::vector<std::string>{"c.txt", "sub.inc"}));
+  ASSERT_TRUE(
+      platform::findFiles(path("a.inc"), platform::SearchFilter::FilesAndAllDirectories, entries));
+  EXPECT_EQ(names(entries), (std::vector<std::string>{"a.inc", "sub.inc"}));
+  EXPECT_TRUE(entries[1].isDirectory);
+
   EXPECT_FALSE(platform::findFiles(path("*.none"), platform::SearchFilter::OrdinaryFiles, entries));
   EXPECT_TRUE(entries.empty());
   EXPECT_FALSE(
@@ -105,16 +114,21 @@ TEST_F(PlatformFiles, SearchFindsOrdinaryVisibleFilesSorted) {
 
 TEST_F(PlatformFiles, ReplacingKeepsTheTargetUntilTheRename) {
   std::string target = path("a.inc");
-  std::string temp;
+  platform::TempFile temp;
   ASSERT_TRUE(platform::createTempBeside(target, temp));
-  EXPECT_EQ(fs::path(temp).parent_path(), dir_);
-  std::ofstream(temp) << "new";
-  EXPECT_TRUE(platform::replaceFile(temp, target));
-  std::ifstream in(target);
-  std::string content;
-  in >> content;
-  EXPECT_EQ(content, "new");
-  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_EQ(fs::path(temp.path).parent_path(), dir_);
+  EXPECT_TRUE(platform::writeTemp(temp, "new\n", 4));
+  EXPECT_TRUE(platform::closeTemp(temp));
+  EXPECT_EQ(temp.handle, platform::kNoHandle);
+  EXPECT_TRUE(platform::replaceFile(temp.path, target));
+  std::ifstream in(target, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+#if defined(_WIN32)
+  EXPECT_EQ(content, "new\r\n");  // text files end their lines in CR LF
+#else
+  EXPECT_EQ(content, "new\n");
+#endif
+  EXPECT_FALSE(fs::exists(temp.path));
   EXPECT_TRUE(platform::isReplaceable(target));
   EXPECT_FALSE(platform::isReplaceable(path("sub.inc")));
   fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
@@ -277,17 +291,19 @@ TEST_F(PlatformFiles, AttributesOnWindows) {
   EXPECT_TRUE(platform::sameExistingFile(path("a.inc"), other));
 
   // A replacement keeps the hidden mark of the file it replaces.
-  std::string temp;
+  platform::TempFile temp;
   ASSERT_TRUE(platform::createTempBeside(path("secret.inc"), temp));
-  EXPECT_EQ(fs::path(temp).filename().string().front(), '~');
-  EXPECT_TRUE(platform::replaceFile(temp, path("secret.inc")));
+  EXPECT_EQ(fs::path(temp.path).filename().string().front(), '~');
+  EXPECT_TRUE(platform::closeTemp(temp));
+  EXPECT_TRUE(platform::replaceFile(temp.path, path("secret.inc")));
   EXPECT_NE(attributes("secret.inc") & FILE_ATTRIBUTE_HIDDEN, 0u);
 
   setAttributes("c.txt", FILE_ATTRIBUTE_READONLY);
   EXPECT_FALSE(platform::isReplaceable(path("c.txt")));
   ASSERT_TRUE(platform::createTempBeside(path("b.inc"), temp));
-  EXPECT_TRUE(platform::deleteFile(temp));
-  EXPECT_FALSE(platform::entryExists(temp));
+  EXPECT_TRUE(platform::closeTemp(temp));
+  EXPECT_TRUE(platform::deleteFile(temp.path));
+  EXPECT_FALSE(platform::entryExists(temp.path));
 }
 #endif
 

@@ -14,7 +14,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 // The C runtime of MinGW would otherwise expand wildcards in the command
@@ -97,41 +99,29 @@ bool sameIdentity(const FileIdentity& a, const FileIdentity& b) {
 
 // Temporary files not yet renamed into place, removed when Ctrl+C or closing
 // the console window ends the program. Fixed slots: the handler runs on a
-// thread of its own while the program may be anywhere.
+// thread of its own while the program may be anywhere. Windows refuses to
+// delete a file that is still open, so each slot keeps the file's handle,
+// and whoever takes it out of the slot first closes it.
 constexpr int kTempSlots = 8;
 struct TempSlot {
   char path[MAX_PATH];
-  FileIdentity identity;
+  void* volatile handle;
   volatile LONG used;
 };
 TempSlot tempSlots[kTempSlots];
 volatile LONG interrupted = 0;
 
-// Handle values are multiples of 4; a program like this one holds a few
-// dozen, far below this bound.
-constexpr ULONG_PTR kHandleScanEnd = 0x4000;
-
-// Windows refuses to delete a file that is still open, and the temporary file
-// is open in the C runtime while it is written. The program is ending, so its
-// handles to that file are closed first.
-void closeHandlesTo(const FileIdentity& identity) {
-  for (ULONG_PTR value = 4; value < kHandleScanEnd; value += 4) {
-    HANDLE handle = reinterpret_cast<HANDLE>(value);
-    FileIdentity open;
-    if (::GetFileType(handle) == FILE_TYPE_DISK && identityOf(handle, open) &&
-        sameIdentity(open, identity))
-      ::CloseHandle(handle);
-  }
+void closeSlotHandle(TempSlot& slot) {
+  void* handle = ::InterlockedExchangePointer(&slot.handle, INVALID_HANDLE_VALUE);
+  if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
 }
 
 void removeUnfinishedTemps() {
   ::InterlockedExchange(&interrupted, 1);
   for (TempSlot& slot : tempSlots) {
     if (!slot.used) continue;
-    if (!::DeleteFileA(slot.path)) {
-      closeHandlesTo(slot.identity);
-      ::DeleteFileA(slot.path);
-    }
+    closeSlotHandle(slot);
+    ::DeleteFileA(slot.path);
     ::InterlockedExchange(&slot.used, 0);
   }
 }
@@ -150,22 +140,29 @@ void installControlHandler() {
   ::SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 
-void rememberTemp(const std::string& path, const FileIdentity& identity) {
+// Returns the slot that now keeps |handle|, or null when all are taken.
+TempSlot* rememberTemp(const std::string& path, HANDLE handle) {
   installControlHandler();
-  if (path.size() >= MAX_PATH) return;
+  if (path.size() >= MAX_PATH) return nullptr;
   for (TempSlot& slot : tempSlots) {
     if (slot.used) continue;
     path.copy(slot.path, path.size());
     slot.path[path.size()] = '\0';
-    slot.identity = identity;
+    slot.handle = handle;
     ::InterlockedExchange(&slot.used, 1);
-    return;
+    return &slot;
   }
+  return nullptr;
+}
+
+TempSlot* slotOf(std::string_view path) {
+  for (TempSlot& slot : tempSlots)
+    if (slot.used && path == slot.path) return &slot;
+  return nullptr;
 }
 
 void forgetTemp(std::string_view path) {
-  for (TempSlot& slot : tempSlots)
-    if (slot.used && path == slot.path) ::InterlockedExchange(&slot.used, 0);
+  if (TempSlot* slot = slotOf(path)) ::InterlockedExchange(&slot->used, 0);
 }
 
 }  // namespace
@@ -185,7 +182,8 @@ bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEnt
   // The system's own matching would also match the short 8.3 aliases of
   // long names ("*.inc" finds "notes.incl" through "NOTES~1.INC"), so every
   // name of the directory is read and matched here.
-  bool wildcard = hasWildcard(namePattern);
+  const bool allDirectories = filter == SearchFilter::FilesAndAllDirectories;
+  bool wildcard = hasWildcard(namePattern) || allDirectories;
   std::string search = wildcard ? directory + "*" : toString(pattern);
   WIN32_FIND_DATAA found;
   HANDLE handle = ::FindFirstFileA(search.c_str(), &found);
@@ -193,8 +191,9 @@ bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEnt
   do {
     std::string_view name(found.cFileName);
     if (name == "." || name == "..") continue;
-    if (wildcard && !matchWildcard(namePattern, name)) continue;
     DWORD attributes = found.dwFileAttributes;
+    const bool anyName = allDirectories && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (wildcard && !anyName && !matchWildcard(namePattern, name)) continue;
     DirEntry entry;
     entry.name = toString(name);
     entry.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -204,6 +203,8 @@ bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEnt
     if (device) continue;
     if (filter == SearchFilter::OrdinaryFiles) {
       if (entry.isDirectory || entry.isHidden || system) continue;
+    } else if (allDirectories && !entry.isDirectory && (entry.isHidden || system)) {
+      continue;
     } else if (entry.isDirectory && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       // A link or junction to a directory is not entered, so walks cannot loop.
       continue;
@@ -297,7 +298,7 @@ bool isReplaceable(std::string_view path) {
   return isPlainFile(attributes) && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
-bool createTempBeside(std::string_view target, std::string& tempPath) {
+bool createTempBeside(std::string_view target, TempFile& temp) {
   if (interrupted) return false;
   std::string directory = toString(target.substr(0, nameStart(target)));
   // "~" marks the file as temporary; a short name keeps it within the path
@@ -316,14 +317,46 @@ bool createTempBeside(std::string_view target, std::string& tempPath) {
         continue;
       return false;
     }
-    FileIdentity identity;
-    identityOf(handle, identity);
-    ::CloseHandle(handle);
-    tempPath = std::move(candidate);
-    rememberTemp(tempPath, identity);
+    temp.path = std::move(candidate);
+    temp.handle = reinterpret_cast<std::intptr_t>(handle);
+    rememberTemp(temp.path, handle);
     return true;
   }
   return false;
+}
+
+bool writeTemp(TempFile& temp, const char* data, std::size_t size) {
+  if (temp.handle == kNoHandle || interrupted) return false;
+  HANDLE handle = reinterpret_cast<HANDLE>(temp.handle);
+  // Text files end their lines in CR LF, as the C runtime's text mode would.
+  std::string text;
+  text.reserve(size + size / 16);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') text.push_back('\r');
+    text.push_back(data[i]);
+  }
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
+    DWORD written = 0;
+    if (!::WriteFile(handle, p, chunk, &written, nullptr) || written == 0) return false;
+    p += written;
+    left -= written;
+  }
+  return true;
+}
+
+bool closeTemp(TempFile& temp) {
+  if (temp.handle == kNoHandle) return true;
+  HANDLE handle = reinterpret_cast<HANDLE>(temp.handle);
+  temp.handle = kNoHandle;
+  if (TempSlot* slot = slotOf(temp.path)) {
+    // The console handler may have closed it already.
+    void* kept = ::InterlockedExchangePointer(&slot->handle, INVALID_HANDLE_VALUE);
+    return kept != INVALID_HANDLE_VALUE && ::CloseHandle(kept) != 0;
+  }
+  return ::CloseHandle(handle) != 0;
 }
 
 bool replaceFile(std::string_view from, std::string_view to) {
@@ -348,6 +381,12 @@ bool deleteFile(std::string_view path) {
   return removed;
 }
 
+// A closed standard handle is never handed to a file opened later.
+void guardStandardStreams() {}
+
+// All console text goes to standard output here.
+bool noticesOnErrorStream() { return false; }
+
 bool stdoutIsTerminal() {
   DWORD mode;
   return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
@@ -356,6 +395,8 @@ bool stdoutIsTerminal() {
 // The program keeps the conventions it was first written for on Windows:
 // no second channel for questions or problems, and its own exit statuses.
 bool terminalAttached() { return false; }
+
+std::string lastErrorText() { return std::strerror(errno); }
 
 bool posixConventions() { return false; }
 
@@ -417,6 +458,8 @@ std::string programPath(const char* argv0) {
   makeAbsolute(path);
   return path;
 }
+
+bool searchesConfigDirectories() { return false; }
 
 unsigned processorCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 

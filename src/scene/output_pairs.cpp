@@ -11,11 +11,11 @@
 namespace {
 
 // Writes |pair| for |selection| and counts it when it was put in place.
-void writePair(TPOVFile& pair, const std::string& scenePath, const std::string& settingsPath,
-               const RunSettings& settings, const Selection& selection, Reporter& reporter,
-               WriteCounts& counts) {
-  if (!openOutputPair(pair, scenePath, settingsPath, reporter)) return;
-  if (writeSceneFile(settings, selection, pair, reporter)) {
+void writePair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath,
+               const std::string& settingsPath, const RunSettings& settings,
+               const Selection& selection, Reporter& reporter, WriteCounts& counts) {
+  if (!openOutputPair(fs, pair, scenePath, settingsPath, reporter)) return;
+  if (writeSceneFile(fs, settings, selection, pair, reporter)) {
     ++counts.files;
     counts.names += selection.nameCount;
   }
@@ -25,37 +25,38 @@ void writePair(TPOVFile& pair, const std::string& scenePath, const std::string& 
 // Writes the pair named after |name| in the output's directory, unless its
 // render settings file would be the configuration file or its scene file the
 // template.
-void writeNamedPair(TPOVFile& pair, const std::string& name, const Selection& selection,
-                    const RunSettings& settings, Reporter& reporter, WriteCounts& counts) {
+void writeNamedPair(FileSystem& fs, TPOVFile& pair, const std::string& name,
+                    const Selection& selection, const RunSettings& settings, Reporter& reporter,
+                    WriteCounts& counts) {
   platform::PathParts output = platform::splitPath(settings.outputPath);
   std::string scenePath = platform::mergePath(output.drive, output.directory, name, ".pov");
   std::string settingsPath = platform::mergePath(output.drive, output.directory, name, ".ini");
-  if (namesSameFile(settingsPath, settings.configPath)) {
+  if (namesSameFile(fs, settingsPath, settings.configPath)) {
     reporter.pairRefused(PairRefusal::ConfigurationFile, settings.outputPath);
     return;
   }
-  if (!settings.templatePath.empty() && namesSameFile(scenePath, settings.templatePath)) {
+  if (!settings.templatePath.empty() && namesSameFile(fs, scenePath, settings.templatePath)) {
     reporter.pairRefused(PairRefusal::Template, settings.outputPath);
     return;
   }
-  writePair(pair, scenePath, settingsPath, settings, selection, reporter, counts);
+  writePair(fs, pair, scenePath, settingsPath, settings, selection, reporter, counts);
 }
 
 }  // namespace
 
-WriteCounts writeScenes(const RunSettings& settings, const TIncludesListList& catalogue,
-                        Reporter& reporter) {
+WriteCounts writeScenes(FileSystem& fs, const RunSettings& settings,
+                        const TIncludesListList& catalogue, Reporter& reporter) {
   WriteCounts counts;
   TPOVFile pair;
   if (isStarName(settings.outputPath)) {
     if (!settings.inputPattern.empty()) {
       for (std::size_t i = 0; i < catalogue.sourceCount(0); ++i)
-        writeNamedPair(pair, platform::splitPath(catalogue.sourceKey(0, i)).name,
+        writeNamedPair(fs, pair, platform::splitPath(catalogue.sourceKey(0, i)).name,
                        selectSources(catalogue, SelectionScope::OneSource, i), settings, reporter,
                        counts);
     } else {
       for (std::size_t g = 0; g < catalogue.groupCount(); ++g)
-        writeNamedPair(pair, platform::splitPath(catalogue.groupKey(g)).name,
+        writeNamedPair(fs, pair, platform::splitPath(catalogue.groupKey(g)).name,
                        selectSources(catalogue, SelectionScope::OneGroup, g), settings, reporter,
                        counts);
     }
@@ -65,7 +66,7 @@ WriteCounts writeScenes(const RunSettings& settings, const TIncludesListList& ca
   std::string scenePath = platform::mergePath(output.drive, output.directory, output.name, ".pov");
   std::string settingsPath =
       platform::mergePath(output.drive, output.directory, output.name, ".ini");
-  writePair(pair, scenePath, settingsPath, settings,
+  writePair(fs, pair, scenePath, settingsPath, settings,
             selectSources(catalogue,
                           settings.inputPattern.empty() ? SelectionScope::AllGroups
                                                         : SelectionScope::AllSources,

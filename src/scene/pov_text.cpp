@@ -9,6 +9,32 @@ std::string povIncludeName(std::string_view path) {
   return quoted + "\"";
 }
 
+bool isIncludeQuotable(std::string_view path) {
+  std::size_t backslashes = 0;
+  for (char c : path) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return false;
+    if (c == '"' && backslashes % 2 != 0) return false;
+    backslashes = c == '\\' ? backslashes + 1 : 0;
+  }
+  return backslashes % 2 == 0;
+}
+
+std::string iniFileValue(std::string_view name) {
+  bool bare = !name.empty();
+  for (char c : name)
+    bare &= (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '_' || c == '-' || c == '.';
+  if (bare) return std::string(name);
+  const char quote = name.find('"') == std::string_view::npos ? '"' : '\'';
+  return quote + std::string(name) + quote;
+}
+
+bool isIniNameable(std::string_view name) {
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 32 || c == 127 || c == '\\') return false;
+  return name.find('"') == std::string_view::npos || name.find('\'') == std::string_view::npos;
+}
+
 std::string povString(std::string_view text) {
   std::string quoted = "\"";
   for (char c : text) {

@@ -12,9 +12,26 @@
 constexpr std::string_view kAsteriskLine =
     "// *************************************************************";
 
-// A file name for an #include directive, in double quotes: POV-Ray takes a
-// backslash there literally, so only a double quote is escaped.
+// A file name for an #include directive, in double quotes. POV-Ray reads a
+// backslash there together with the character after it: "\\"" stands for a
+// double quote, every other pair for itself. So only a double quote is
+// escaped, and isIncludeQuotable tells whether that is enough.
 std::string povIncludeName(std::string_view path);
+
+// True when povIncludeName(|path|) reads back as |path| and nothing else: no
+// control character, and no double quote or end of the path behind an odd
+// number of backslashes (there the pair would swallow the quote).
+bool isIncludeQuotable(std::string_view path);
+
+// The value of an INI option that names the file |name|: bare when it holds
+// only letters, digits, '_', '-' and '.', else in double quotes (in single
+// quotes when it holds a double quote).
+std::string iniFileValue(std::string_view name);
+
+// True when iniFileValue(|name|) names the file: POV-Ray's INI reader takes
+// a backslash as the start of an escape that it never decodes, and a value
+// holds only one kind of quote; control characters would break the line.
+bool isIniNameable(std::string_view name);
 
 // A POV-Ray string literal, in double quotes, with backslashes and double
 // quotes escaped.

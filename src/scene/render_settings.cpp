@@ -1,15 +1,12 @@
 #include "scene/render_settings.h"
 
-#include <fstream>
 #include <string>
 
 #include "base/line_reader.h"
-#include "base/text_helpers.h"
 #include "platform/platform.h"
+#include "scene/pov_text.h"
 
-bool copyTextLines(std::string_view path, std::ostream& out) {
-  std::ifstream in{std::string(path), std::ios::binary};
-  if (!in) return false;
+std::string copyTextLines(std::istream& in, std::ostream& out) {
   LineReader reader(in);
   std::string line;
   while (reader.readWholeLine(line)) {
@@ -19,23 +16,27 @@ bool copyTextLines(std::string_view path, std::ostream& out) {
       rest.remove_prefix(std::min(rest.size(), kTextLineLimit));
     } while (!rest.empty());
   }
-  return true;
+  return reader.failure();
 }
 
-void writeRenderSettings(std::ostream& out, std::string_view scenePath, const RunSettings& settings,
-                         std::uint32_t imageCount) {
-  if (fileExists(settings.configPath)) {
+std::string writeRenderSettings(std::ostream& out, std::string_view scenePath,
+                                const RunSettings& settings, std::uint32_t imageCount,
+                                std::istream* configText) {
+  std::string failure;
+  if (configText) {
     out << ";Values from swatcher.ini\n";
-    copyTextLines(settings.configPath, out);
+    // A configuration file that could not be read before is not read again.
+    if (settings.configFailure.empty()) failure = copyTextLines(*configText, out);
     out << ";Values defined with swatcher\n";
   }
   out << "Width=" << settings.imageWidth << '\n';
   out << "Height=" << settings.imageHeight << '\n';
   out << "Antialias=" << (settings.antialias ? "On" : "Off") << '\n';
-  out << "Input_File_Name=" << platform::splitPath(scenePath).name << ".pov\n";
+  out << "Input_File_Name=" << iniFileValue(platform::splitPath(scenePath).name + ".pov") << '\n';
   out << "Initial_Frame=1\n";
   out << "Final_Frame=" << imageCount << '\n';
   out << "Initial_Clock=0\n";
   out << "Final_Clock=1.00\n";
   out << "Cyclic_Animation=on\n";
+  return failure;
 }

@@ -1,10 +1,9 @@
 #include "scene/scene_file.h"
 
-#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
-#include "base/text_helpers.h"
 #include "platform/platform.h"
 #include "scene/pov_text.h"
 #include "scene/render_settings.h"
@@ -13,8 +12,8 @@
 #include "scene/selection_block.h"
 #include "scene/template_merge.h"
 
-void writeSceneText(const SceneStreams& out, const RunSettings& settings,
-                    const Selection& selection, std::istream* templateText, std::string_view date) {
+ReadFailure writeSceneText(const SceneStreams& out, const RunSettings& settings,
+                           const Selection& selection, const SceneInputs& in) {
   std::ostream& scene = out.scene;
   const std::uint32_t sampleCount = selection.nameCount;
   const std::uint32_t imageCount = imageCountFor(sampleCount, settings.samplesPerImage);
@@ -22,10 +21,10 @@ void writeSceneText(const SceneStreams& out, const RunSettings& settings,
   const bool framed = settings.samplesPerImage > 1;
   const SceneWords& w = sceneWords(settings.kind);
   std::istringstream noTemplate;
-  TemplateLines lines(templateText ? *templateText : noTemplate);
+  TemplateLines lines(in.templateText ? *in.templateText : noTemplate);
 
   if (!useTemplate) {
-    writeScenePreamble(scene, out.settingsPath, settings, selection, date);
+    writeScenePreamble(scene, out.settingsPath, settings, selection, in.date);
   } else {
     // The template's own (newer) language version is in force here, which
     // wants a semicolon after float and colour declarations.
@@ -42,7 +41,8 @@ void writeSceneText(const SceneStreams& out, const RunSettings& settings,
   std::string_view blockIndent = !useTemplate ? "    " : framed ? "  " : "";
   if (settings.layout == LayoutMode::Single) blockIndent = "";
   writeSelectionBlock(scene, selection, settings.kind, blockIndent, useTemplate);
-  writeRenderSettings(out.ini, out.scenePath, settings, imageCount);
+  const std::string configFailure =
+      writeRenderSettings(out.ini, out.scenePath, settings, imageCount, in.configText);
 
   if (!useTemplate) {
     writeSampleObject(scene, settings);
@@ -50,21 +50,36 @@ void writeSceneText(const SceneStreams& out, const RunSettings& settings,
     scene << "// End of code inserted by SWATCHER\n" << kAsteriskLine << "\n\n";
     copyTemplateUntilMarker(scene, lines);
   }
+  if (!lines.failure().empty()) return {settings.templatePath, lines.failure()};
+  if (!configFailure.empty()) return {settings.configPath, configFailure};
+  return {};
 }
 
-bool writeSceneFile(const RunSettings& settings, const Selection& selection, TPOVFile& pair,
-                    Reporter& reporter) {
-  std::ifstream templateFile;
+bool writeSceneFile(FileSystem& fs, const RunSettings& settings, const Selection& selection,
+                    TPOVFile& pair, Reporter& reporter) {
+  std::unique_ptr<std::istream> templateFile;
   if (settings.layout == LayoutMode::Template) {
-    if (!platform::isOrdinaryFile(settings.templatePath)) {
+    if (!fs.isOrdinaryFile(settings.templatePath)) {
       reporter.templateMissing(settings.templatePath);
       return false;
     }
-    templateFile.open(settings.templatePath, std::ios::binary);
+    templateFile = fs.openForReading(settings.templatePath);
   }
-  writeSceneText({pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath},
-                 settings, selection, templateFile.is_open() ? &templateFile : nullptr,
-                 platform::localDate());
+  // The configuration file's lines go into every render settings file; one
+  // that is there but cannot be read gives only the lines around them.
+  std::unique_ptr<std::istream> configFile;
+  if (anyFileMatches(fs, settings.configPath)) {
+    configFile = fs.openForReading(settings.configPath);
+    if (!configFile) configFile = std::make_unique<std::istringstream>();
+  }
+  const ReadFailure failure = writeSceneText(
+      {pair.sceneStream(), pair.settingsStream(), pair.scenePath, pair.settingsPath}, settings,
+      selection, {templateFile.get(), configFile.get(), platform::localDate()});
+  if (!failure.path.empty()) {
+    reporter.readFailed(failure.path, failure.reason);
+    closeOutputPair(pair);
+    return false;
+  }
   if (!commitOutputPair(pair, reporter)) return false;
   reporter.fileWritten(FileKind::Scene, pair.scenePath);
   return true;

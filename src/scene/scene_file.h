@@ -5,8 +5,10 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 #include <string_view>
 
+#include "base/file_system.h"
 #include "base/reporter.h"
 #include "base/run_settings.h"
 #include "catalogue/selection.h"
@@ -20,15 +22,28 @@ struct SceneStreams {
   std::string_view settingsPath;
 };
 
+// A file read while a scene file was written, and why reading it failed.
+struct ReadFailure {
+  std::string path;
+  std::string reason;
+};
+
+// What one scene's text is made from besides the settings and the names.
+struct SceneInputs {
+  std::istream* templateText = nullptr;  // the template of a Template layout run
+  std::istream* configText = nullptr;    // the configuration file, when there is one
+  std::string_view date;                 // the creation date as "%m/%d/%Y"
+};
+
 // Writes the scene text and the render settings for the names of
-// |selection|. |templateText| is the template for the Template layout, else
-// unused; |date| is the creation date as "%m/%d/%Y".
-void writeSceneText(const SceneStreams& out, const RunSettings& settings,
-                    const Selection& selection, std::istream* templateText, std::string_view date);
+// |selection|. Returns the template or configuration file that could not be
+// read (an empty path when both were read); the pair is then not to be kept.
+ReadFailure writeSceneText(const SceneStreams& out, const RunSettings& settings,
+                           const Selection& selection, const SceneInputs& in);
 
 // Writes and commits the open |pair| and reports it. Returns false when the
 // template is missing or the pair could not be written.
-bool writeSceneFile(const RunSettings& settings, const Selection& selection, TPOVFile& pair,
-                    Reporter& reporter);
+bool writeSceneFile(FileSystem& fs, const RunSettings& settings, const Selection& selection,
+                    TPOVFile& pair, Reporter& reporter);
 
 #endif  // SWATCHER_SCENE_SCENE_FILE_H_

@@ -1,24 +1,22 @@
 #include "scene/scene_pair.h"
 
-#include "platform/platform.h"
-
-bool openOutputPair(TPOVFile& pair, const std::string& scenePath, const std::string& settingsPath,
-                    Reporter& reporter) {
+bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath,
+                    const std::string& settingsPath, Reporter& reporter) {
   closeOutputPair(pair);
   // Hidden files count too: nothing is replaced without asking. A directory
   // in the way is not asked about; creating the file then fails.
-  if (platform::isOrdinaryFile(scenePath) && !reporter.mayReplace(FileKind::Scene, scenePath))
+  if (fs.isOrdinaryFile(scenePath) && !reporter.mayReplace(FileKind::Scene, scenePath))
     return false;
-  if (!pair.sceneFile.open(scenePath)) {
+  if (!pair.sceneFile.open(fs, scenePath)) {
     reporter.fileFailed(FileKind::Scene, FileFailure::Create, scenePath);
     return false;
   }
-  if (platform::isOrdinaryFile(settingsPath) &&
+  if (fs.isOrdinaryFile(settingsPath) &&
       !reporter.mayReplace(FileKind::RenderSettings, settingsPath)) {
     pair.sceneFile.discard();
     return false;
   }
-  if (!pair.settingsFile.open(settingsPath)) {
+  if (!pair.settingsFile.open(fs, settingsPath)) {
     reporter.fileFailed(FileKind::RenderSettings, FileFailure::Create, settingsPath);
     pair.sceneFile.discard();
     return false;
@@ -29,11 +27,20 @@ bool openOutputPair(TPOVFile& pair, const std::string& scenePath, const std::str
 }
 
 bool commitOutputPair(TPOVFile& pair, Reporter& reporter) {
-  bool sceneWritten = pair.sceneFile.finish();
-  bool settingsWritten = pair.settingsFile.finish();
-  if (sceneWritten && settingsWritten && pair.sceneFile.install() && pair.settingsFile.install())
+  // The report names the first file that could not be written or put in
+  // place.
+  bool sceneFailed;
+  if (!pair.sceneFile.finish())
+    sceneFailed = true;
+  else if (!pair.settingsFile.finish())
+    sceneFailed = false;
+  else if (!pair.sceneFile.install())
+    sceneFailed = true;
+  else if (!pair.settingsFile.install())
+    sceneFailed = false;
+  else
     return true;
-  if (!sceneWritten || settingsWritten)
+  if (sceneFailed)
     reporter.fileFailed(FileKind::Scene, FileFailure::Write, pair.scenePath);
   else
     reporter.fileFailed(FileKind::RenderSettings, FileFailure::Write, pair.settingsPath);

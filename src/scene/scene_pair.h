@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "base/file_system.h"
 #include "base/output_file.h"
 #include "base/reporter.h"
 
@@ -22,8 +23,8 @@ struct TPOVFile {
 // Asks before existing targets are replaced and prepares both files.
 // Returns false when the user declined or a file cannot be created; nothing
 // is then left behind and existing files are untouched.
-bool openOutputPair(TPOVFile& pair, const std::string& scenePath, const std::string& settingsPath,
-                    Reporter& reporter);
+bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath,
+                    const std::string& settingsPath, Reporter& reporter);
 
 // Puts both written files in place. Returns false, reporting the file that
 // could not be written, when either is incomplete; both targets then stay.

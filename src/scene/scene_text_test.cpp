@@ -12,6 +12,50 @@ TEST(PovText, EscapesWhatPovRayDecodes) {
   EXPECT_EQ(povString("a\"b\\c.inc"), "\"a\\\"b\\\\c.inc\"");
 }
 
+TEST(PovText, IncludeNamesPovRayCanReadBack) {
+  const struct {
+    std::string_view path;
+    bool quotable;
+  } cases[] = {
+      {"/lib/plain.inc", true},
+      {"/lib/sp ace;#'.inc", true},
+      {"C:\\POV\\LIB.INC", true},
+      {"/lib/dq\"x.inc", true},            // written as dq\"x
+      {"/lib/two\\\\\"x.inc", true},       // \\ stays, \" is the quote
+      {"/lib/ends\\\\", true},             // an even run before the closing quote
+      {"/lib/a\\\" #fopen x.inc", false},  // the pair would swallow the quote
+      {"/lib/ends\\", false},
+      {"/lib/new\nline.inc", false},
+      {"/lib/tab\t.inc", false},
+      {"/lib/del\x7F.inc", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(isIncludeQuotable(c.path), c.quotable) << "path: " << c.path;
+}
+
+TEST(PovText, IniValuesQuotedWhereNeeded) {
+  const struct {
+    std::string_view name;
+    std::string_view value;
+    bool nameable;
+  } cases[] = {
+      {"tiles.pov", "tiles.pov", true},
+      {"my-tiles_2.pov", "my-tiles_2.pov", true},
+      {"a;b.pov", "\"a;b.pov\"", true},
+      {"a#b.pov", "\"a#b.pov\"", true},
+      {"it's.pov", "\"it's.pov\"", true},
+      {"sp ace.pov", "\"sp ace.pov\"", true},
+      {"dq\"x.pov", "'dq\"x.pov'", true},
+      {"both\"'.pov", "'both\"'.pov'", false},
+      {"back\\slash.pov", "\"back\\slash.pov\"", false},
+      {"new\nline.pov", "\"new\nline.pov\"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(iniFileValue(c.name), c.value) << "name: " << c.name;
+    EXPECT_EQ(isIniNameable(c.name), c.nameable) << "name: " << c.name;
+  }
+}
+
 TEST(ImageCount, RoundsUp) {
   EXPECT_EQ(imageCountFor(0, 12), 0u);
   EXPECT_EQ(imageCountFor(12, 12), 1u);
@@ -62,11 +106,11 @@ TEST(SceneText, TemplateHeaderDeclaresCountsWithSemicolons) {
   RunSettings settings;
   settings.layout = LayoutMode::Template;
   settings.samplesPerImage = 12;
-  settings.configPath = "/nonexistent/swatcher.ini";
   std::istringstream templ("A\n#include swatcher\nB\n");
   std::ostringstream scene, ini;
   writeSceneText({scene, ini, "/out/x.pov", "/out/x.ini"}, settings,
-                 selectSources(catalogue, SelectionScope::AllSources, 0), &templ, "01/02/2003");
+                 selectSources(catalogue, SelectionScope::AllSources, 0),
+                 {&templ, nullptr, "01/02/2003"});
   const std::string text = scene.str();
   EXPECT_EQ(text.rfind("\n// ***", 0), 0u);
   EXPECT_NE(text.find("#declare TexturesCount = 13;\n#declare TextureNr = int(24*clock+1.5);\n"),
@@ -110,10 +154,10 @@ TEST(SceneText, EachKindDeclaresAndDressesItsSample) {
     settings.layout = LayoutMode::Single;
     settings.samplesPerImage = 1;
     settings.modifiers = "rotate 30*y";
-    settings.configPath = "/nonexistent/swatcher.ini";
     std::ostringstream scene, ini;
     writeSceneText({scene, ini, "/out/x.pov", "/out/x.ini"}, settings,
-                   selectSources(catalogue, SelectionScope::AllSources, 0), nullptr, "01/02/2003");
+                   selectSources(catalogue, SelectionScope::AllSources, 0),
+                   {nullptr, nullptr, "01/02/2003"});
     const std::string text = scene.str();
     const std::string name(sample);
     EXPECT_NE(text.find("    #declare " + name + "File = \"a.inc\"\n" + c.caseLine +

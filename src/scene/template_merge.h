@@ -17,6 +17,8 @@ class TemplateLines {
   explicit TemplateLines(std::istream& in) : reader_(in) {}
   // Returns false at the end of the template.
   bool next(std::string_view& line);
+  // The system's reason when reading the template failed, else "".
+  const std::string& failure() const { return reader_.failure(); }
 
  private:
   LineReader reader_;

@@ -58,6 +58,9 @@ exe=swatcher
 [ "$system" = windows ] && exe=swatcher.exe
 cp "$program" "$bin/$exe"
 [ -f "$case_dir/config" ] && cp "$case_dir/config" "$bin/swatcher.ini"
+# The case's configuration file is the one beside the program, or none: the
+# user's and the system's configuration files are not looked at.
+export SWATCHER_CONFIG="$bin/swatcher.ini"
 [ -d "$case_dir/setup" ] && cp -a "$case_dir/setup/." "$run/"
 if [ -f "$case_dir/prepare.sh" ]; then
   (cd "$run" && RUN="$run" BIN="$bin" bash "$case_dir/prepare.sh") || { echo "$name: prepare.sh failed"; exit 1; }

@@ -10,6 +10,9 @@ RUN=$WORK/run
 BIN=$WORK/bin
 mkdir "$RUN" "$BIN"
 cp "$PROGRAM" "$BIN/swatcher"
+# Only the configuration file beside the copy counts, not the user's or the
+# system's.
+export SWATCHER_CONFIG=$BIN/swatcher.ini
 cleanup() { chmod -R u+rwx "$WORK" 2>/dev/null; rm -rf "$WORK"; }
 trap cleanup EXIT
 cd "$RUN" || exit 1

@@ -21,15 +21,19 @@ if [ "$(id -u)" -eq 0 ]; then
   exit 77
 fi
 
-# 1. An unreadable file and an unreadable directory are passed over silently.
+# 1. An unreadable file and an unreadable directory are passed over on the
+# console; the file is told on standard error with the system's reason, and
+# the exit status says a file could not be read.
 mkdir -p lib/closed lib/open
 printf '#declare T_Open = texture {}\n' > lib/open/a.inc
 printf '#declare T_Hidden = texture {}\n' > lib/closed/b.inc
 printf '#declare T_Locked = texture {}\n' > lib/locked.inc
 printf '#declare T_Readable = texture {}\n' > lib/readable.inc
 chmod 000 lib/locked.inc lib/closed
-timeout 30 "$BIN/swatcher" 'lib/*.inc' /R < /dev/null > console.txt
+timeout 30 "$BIN/swatcher" 'lib/*.inc' /R < /dev/null > console.txt 2> errors.txt
 [ "$?" -eq 1 ] || fail "exit status"
+expect_file errors.txt "swatcher: cannot open \"lib/locked.inc\": Permission denied
+"
 expect_file console.txt "$RUN/lib/open/a.inc
   T_Open
 $RUN/lib/readable.inc

@@ -20,6 +20,10 @@ cmake=$1 build=$2 source=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/swatcher-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 work=$(cd "$work" && pwd -P)
+# A user without configuration files of their own.
+export HOME="$work/home"
+unset XDG_CONFIG_HOME SWATCHER_CONFIG
+mkdir "$HOME"
 prefix="$work/prefix"
 program="$prefix/bin/swatcher"
 
@@ -82,5 +86,25 @@ for started in "$program" "$work/links/swatcher"; do
   [ "$head" = "$expected" ] ||
     fail "$started -Oscene: scene.ini begins"$'\n'"$head"$'\n'"expected"$'\n'"$expected"
 done
+
+# Where there is none beside the program, the user's configuration file is
+# read, then the installation's etc/swatcher.ini.
+first_ini_line() {
+  rm -f "$run"/scene.pov "$run"/scene.ini
+  (cd "$run" && exec "$program" 'lib/*.inc' -R -Oscene < /dev/null > "$work/scene.out")
+  sed -n 2p "$run/scene.ini"
+}
+rm "$prefix/bin/swatcher.ini"
+mkdir -p "$prefix/etc" "$HOME/.config/swatcher" "$work/xdg/swatcher"
+echo '; installed' > "$prefix/etc/swatcher.ini"
+echo '; home' > "$HOME/.config/swatcher/swatcher.ini"
+echo '; xdg' > "$work/xdg/swatcher/swatcher.ini"
+got=$(XDG_CONFIG_HOME="$work/xdg" first_ini_line)
+[ "$got" = '; xdg' ] || fail "with XDG_CONFIG_HOME the INI file copies '$got', expected '; xdg'"
+got=$(first_ini_line)
+[ "$got" = '; home' ] || fail "without XDG_CONFIG_HOME the INI file copies '$got', expected '; home'"
+rm "$HOME/.config/swatcher/swatcher.ini"
+got=$(XDG_CONFIG_HOME="$work/xdg-empty" first_ini_line)
+[ "$got" = '; installed' ] || fail "without a user's file the INI file copies '$got', expected '; installed'"
 
 echo "ok: installed into $prefix, usage, scan and configuration file"

@@ -5,7 +5,8 @@
 #
 # Checks that every word of the usage screen's syntax lines has an entry of
 # its own in the page's OPTIONS section and that the section documents
-# nothing else (besides -?, --help and --version), and that the page names
+# nothing else (besides -?, --help, --version and the options that the
+# usage screen, which stays as it is, leaves out), and that the page names
 # the version the program prints, in its title line and in the text.
 set -u
 
@@ -59,11 +60,15 @@ page_words=$(awk '
   }
 ' "$page" | LC_ALL=C sort)
 
+# Options documented here and in the README only.
+beyond_usage=(/Kkind --kind=kind)
+
 duplicates=$(printf '%s\n' "$page_words" | uniq -d)
 [ -z "$duplicates" ] || fail "OPTIONS documents more than once: $duplicates"
 missing=$(LC_ALL=C comm -23 <(printf '%s\n' "$usage_words") <(printf '%s\n' "$page_words"))
 [ -z "$missing" ] || fail "the usage screen has words that OPTIONS does not document:"$'\n'"$missing"
-extra=$(LC_ALL=C comm -13 <(printf '%s\n' "$usage_words" -? --help --version | LC_ALL=C sort) \
+extra=$(LC_ALL=C comm -13 <(printf '%s\n' "$usage_words" -? --help --version "${beyond_usage[@]}" |
+                             LC_ALL=C sort) \
                          <(printf '%s\n' "$page_words"))
 [ -z "$extra" ] || fail "OPTIONS documents words the usage screen does not know:"$'\n'"$extra"
 

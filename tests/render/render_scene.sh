@@ -16,13 +16,18 @@
 #   - the samples POV-Ray traces are numbered as the animation promises:
 #     every sample once for the built-in layouts, the first sample of
 #     each image for a template; each traced name is declared in the
-#     source file the scene names for it.
+#     source file the scene names for it (a fixture, or one of POV-Ray's
+#     include files);
+#   - every name of SWATCHER_EXPECT_SAMPLES (blank-separated) is traced.
+# An argument "{stock}..." stands for POV-Ray's include directory followed
+# by the rest of it.
 # Exit status 77 (a skip for CTest) when POV-Ray, its include files or
 # the label font are not installed.
 #
 # Environment: SWATCHER_POV_INCLUDE (POV-Ray's include directory),
 # SWATCHER_LABEL_FONT (a TrueType font to use as COURBD.TTF),
-# SWATCHER_RENDER_SIZE (POV-Ray size options, default "+W80 +H60").
+# SWATCHER_RENDER_SIZE (POV-Ray size options, default "+W80 +H60"),
+# SWATCHER_EXPECT_SAMPLES (names that must be among the traced samples).
 
 set -u
 
@@ -72,7 +77,13 @@ mkdir -p fonts "lib/$odd_dir" &&
 
 # --- the scene ---------------------------------------------------------
 
-"$swatcher" "$@" < /dev/null > swatcher.out 2>&1
+args=()
+for arg in "$@"; do
+  case $arg in "{stock}"*) arg=$include_dir${arg#"{stock}"} ;; esac
+  args+=("$arg")
+done
+# No configuration file: the scene is rendered with the options given here.
+SWATCHER_CONFIG=$work/no-config.ini "$swatcher" "${args[@]}" < /dev/null > swatcher.out 2>&1
 status=$?
 if [ "$status" -gt 1 ]; then
   cat swatcher.out
@@ -122,15 +133,16 @@ done
 
 # Each parsed sample traces a line
 #   >>>>>>>> Texture nr. K: "NAME" from file "FILE"
-# (Color in colour mode).  Lines without a name belong to numbers past
+# (Color, Pigment, Finish, Normal or Material for the other kinds).  Lines without a name belong to numbers past
 # the last sample and are not samples.  POV-Ray wraps console lines at 80
 # columns, so the fixture names are kept short.
-traced=$(grep -a -E '^>>>>>>>> (Texture|Color) nr\. [0-9]+: ".*" from file ".*"$' povray.log)
+kinds='(Texture|Color|Pigment|Finish|Normal|Material)'
+traced=$(grep -a -E "^>>>>>>>> $kinds nr\\. [0-9]+: \".*\" from file \".*\"\$" povray.log)
 cases=$(grep -c -E '^ *#case \([0-9]+\)$' "$name.pov")
 
 # The template layout declares the sample number at the start of a line,
 # the built-in layouts declare it indented, as a default.
-if nr_line=$(grep -m1 -E '^#declare (Texture|Color)Nr = int\([0-9]+\*clock' "$name.pov"); then
+if nr_line=$(grep -m1 -E "^#declare ${kinds}Nr = int\\([0-9]+\\*clock" "$name.pov"); then
   product=$(sed -E 's/^[^(]*\(([0-9]+)\*clock.*/\1/' <<< "$nr_line")
   [ "$frames_expected" -gt 0 ] && [ $((product % frames_expected)) -eq 0 ] ||
     fail "template header '$nr_line' does not fit $frames_expected frames"
@@ -158,10 +170,15 @@ while IFS= read -r line; do
     "$odd_file") source="lib/$odd_dir/$odd_file" ;;
     *) source="lib/$file" ;;
   esac
-  [ -f "$source" ] || fail "traced file name '$file' is not a fixture source: $line"
-  grep -q -E "^#declare $sample *(=|$)" "$source" ||
+  [ -f "$source" ] || source=$include_dir/$file
+  [ -f "$source" ] || fail "traced file name '$file' is not a source: $line"
+  grep -q -E "^#declare( deprecated( once)? \"[^\"]*\")? $sample *(=|$)" "$source" ||
     fail "'$sample' is not declared in $source: $line"
 done <<< "$traced"
+
+for sample in ${SWATCHER_EXPECT_SAMPLES:-}; do
+  grep -q -F ": \"$sample\" from file" <<< "$traced" || fail "'$sample' was not traced"
+done
 
 echo "PASS: $name: ${#frames[@]} frames, $(grep -c . <<< "$traced") traced samples"
 exit 0

@@ -1,0 +1,54 @@
+#include "base/file_system.h"
+
+#include <cstring>
+
+bool anyFileMatches(FileSystem& fs, std::string_view pattern) {
+  std::vector<platform::DirEntry> entries;
+  return fs.findFiles(pattern, platform::SearchFilter::OrdinaryFiles, entries);
+}
+
+bool namesSameFile(FileSystem& fs, std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  std::string absoluteA(a), absoluteB(b);
+  if (platform::makeAbsolute(absoluteA) && platform::makeAbsolute(absoluteB) &&
+      absoluteA == absoluteB)
+    return true;
+  return fs.sameExistingFile(a, b);
+}
+
+PieceBuffer::PieceBuffer() : buffer_(kPieceSize) {
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+bool PieceBuffer::flushPieces() {
+  const std::size_t pending = static_cast<std::size_t>(pptr() - pbase());
+  if (pending > 0 && !failed_ && !writePiece(pbase(), pending)) failed_ = true;
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  return !failed_;
+}
+
+PieceBuffer::int_type PieceBuffer::overflow(int_type c) {
+  if (!flushPieces()) return traits_type::eof();
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  *pptr() = traits_type::to_char_type(c);
+  pbump(1);
+  return c;
+}
+
+std::streamsize PieceBuffer::xsputn(const char* data, std::streamsize size) {
+  if (failed_) return 0;
+  std::size_t left = static_cast<std::size_t>(size);
+  while (left > 0) {
+    const std::size_t room = static_cast<std::size_t>(epptr() - pptr());
+    if (room == 0) {
+      if (!flushPieces()) return size - static_cast<std::streamsize>(left);
+      continue;
+    }
+    const std::size_t part = left < room ? left : room;
+    std::memcpy(pptr(), data, part);
+    pbump(static_cast<int>(part));
+    data += part;
+    left -= part;
+  }
+  return size;
+}

@@ -1,0 +1,99 @@
+// The one way the stages reach the disk. The program runs on the real file
+// system (platform/disk_file_system.h); tests hand the stages an in-memory
+// one (base/memory_file_system.h) that can also fail on request.
+#ifndef SWATCHER_BASE_FILE_SYSTEM_H_
+#define SWATCHER_BASE_FILE_SYSTEM_H_
+
+#include <cstddef>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+// A new file that takes the place of its target only once it is complete.
+// It is created beside the target under a temporary name and owns the
+// system's handle to it. Dropping it without install() removes it.
+class ReplacingFile {
+ public:
+  virtual ~ReplacingFile() = default;
+
+  // Where the text goes. Writes are buffered; an error shows at finish().
+  virtual std::ostream& stream() = 0;
+
+  // Writes out what is buffered and closes the file. Returns false when
+  // anything could not be written; the file is then discarded.
+  virtual bool finish() = 0;
+
+  // Renames the finished file over its target, which it replaces atomically
+  // (taking over the old file's permissions). Returns false when the rename
+  // fails; the file is then discarded and the target stays as it was.
+  virtual bool install() = 0;
+
+  // Closes and removes the file; the target stays as it was.
+  virtual void discard() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // As platform::findFiles: the entries matching the name part of |pattern|.
+  virtual bool findFiles(std::string_view pattern, platform::SearchFilter filter,
+                         std::vector<platform::DirEntry>& entries) = 0;
+
+  // True when anything exists at |path|, a final link not followed.
+  virtual bool entryExists(std::string_view path) = 0;
+  // True when an ordinary file, hidden or not, is at |path|.
+  virtual bool isOrdinaryFile(std::string_view path) = 0;
+  // True when the existing |path| may be replaced (an ordinary, writable file).
+  virtual bool isReplaceable(std::string_view path) = 0;
+  // True when the two paths name one existing file.
+  virtual bool sameExistingFile(std::string_view a, std::string_view b) = 0;
+
+  // Opens the file at |path| for reading as bytes; null when it cannot be
+  // opened. May be called from several threads at once.
+  virtual std::unique_ptr<std::istream> openForReading(std::string_view path) = 0;
+  // Why the last openForReading on this thread gave null.
+  virtual std::string openFailure() { return "cannot be opened"; }
+
+  // Creates the replacement of |target| beside it; null when no file can be
+  // created there. Text written to it gets the system's line ends.
+  virtual std::unique_ptr<ReplacingFile> createReplacing(std::string_view target) = 0;
+};
+
+// True when at least one ordinary, visible file matches |pattern|.
+bool anyFileMatches(FileSystem& fs, std::string_view pattern);
+
+// True when two paths name one file: equal texts, equal absolute forms, or
+// one existing file.
+bool namesSameFile(FileSystem& fs, std::string_view a, std::string_view b);
+
+// A stream buffer that hands its text on in pieces of up to kPieceSize
+// bytes; what a ReplacingFile writes through. After a failed piece every
+// further write fails.
+class PieceBuffer : public std::streambuf {
+ public:
+  static constexpr std::size_t kPieceSize = 64 * 1024;
+  PieceBuffer();
+  // Hands on what is buffered. Returns false when any piece failed.
+  bool flushPieces();
+
+ protected:
+  // Writes one piece; returns false on an error.
+  virtual bool writePiece(const char* data, std::size_t size) = 0;
+
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* data, std::streamsize size) override;
+  int sync() override { return flushPieces() ? 0 : -1; }
+
+ private:
+  bool failed_ = false;
+  std::vector<char> buffer_;
+};
+
+#endif  // SWATCHER_BASE_FILE_SYSTEM_H_

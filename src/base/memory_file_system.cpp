@@ -1,0 +1,228 @@
+#include "base/memory_file_system.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "base/text_helpers.h"
+
+// The replacement of a target, kept as an entry of its own under a hidden
+// name beside it, as on the disk.
+class MemoryReplacingFile : public ReplacingFile, private PieceBuffer {
+ public:
+  MemoryReplacingFile(MemoryFileSystem& fs, std::string targetKey, std::string tempKey)
+      : fs_(fs), target_(std::move(targetKey)), temp_(std::move(tempKey)), stream_(this) {}
+  MemoryReplacingFile(const MemoryReplacingFile&) = delete;
+  MemoryReplacingFile& operator=(const MemoryReplacingFile&) = delete;
+  ~MemoryReplacingFile() override { discard(); }
+
+  std::ostream& stream() override { return stream_; }
+
+  bool finish() override {
+    if (state_ != State::Open) return state_ == State::Finished;
+    bool written = stream_.good() && flushPieces();
+    {
+      std::lock_guard<std::mutex> lock(fs_.mutex_);
+      written = fs_.countOperation() && written;
+    }
+    if (!written) {
+      discard();
+      return false;
+    }
+    state_ = State::Finished;
+    return true;
+  }
+
+  bool install() override {
+    if (!finish()) return false;
+    std::lock_guard<std::mutex> lock(fs_.mutex_);
+    state_ = State::Gone;
+    auto temp = fs_.entries_.find(temp_);
+    if (temp == fs_.entries_.end()) return false;
+    auto old = fs_.entries_.find(target_);
+    const bool blocked = old != fs_.entries_.end() && (old->second.directory);
+    if (!fs_.countOperation() || blocked || target_ == fs_.failRename_) {
+      fs_.entries_.erase(temp);
+      return false;
+    }
+    MemoryFileSystem::Entry entry = std::move(temp->second);
+    if (old != fs_.entries_.end()) entry.readOnly = old->second.readOnly;
+    fs_.entries_.erase(temp);
+    fs_.entries_[target_] = std::move(entry);
+    return true;
+  }
+
+  void discard() override {
+    if (state_ == State::Gone) return;
+    std::lock_guard<std::mutex> lock(fs_.mutex_);
+    fs_.entries_.erase(temp_);
+    state_ = State::Gone;
+  }
+
+ private:
+  enum class State { Open, Finished, Gone };
+
+  bool writePiece(const char* data, std::size_t size) override {
+    std::lock_guard<std::mutex> lock(fs_.mutex_);
+    if (!fs_.countOperation()) return false;
+    auto temp = fs_.entries_.find(temp_);
+    if (temp == fs_.entries_.end()) return false;
+    temp->second.content.append(data, size);
+    return true;
+  }
+
+  MemoryFileSystem& fs_;
+  std::string target_;
+  std::string temp_;
+  std::ostream stream_;
+  State state_ = State::Open;
+};
+
+std::string MemoryFileSystem::keyOf(std::string_view path) {
+  std::string key(path);
+  const bool backslashes = platform::separator() == '\\';
+  for (char& c : key)
+    if (backslashes && c == '\\') c = '/';
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  return platform::namesIgnoreCase() ? toLowerAscii(key) : key;
+}
+
+std::string MemoryFileSystem::parentOf(const std::string& key) {
+  const std::size_t slash = key.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string("/") : key.substr(0, slash);
+}
+
+void MemoryFileSystem::addDirectoryLocked(const std::string& key) {
+  for (std::string dir = key; !dir.empty() && entries_.count(dir) == 0; dir = parentOf(dir)) {
+    entries_[dir].directory = true;
+    if (dir == "/") break;
+  }
+}
+
+void MemoryFileSystem::addFile(std::string_view path, std::string_view content) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const std::string key = keyOf(path);
+  addDirectoryLocked(parentOf(key));
+  Entry& entry = entries_[key];
+  entry.directory = false;
+  entry.content.assign(content);
+}
+
+void MemoryFileSystem::addDirectory(std::string_view path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  addDirectoryLocked(keyOf(path));
+}
+
+void MemoryFileSystem::setReadOnly(std::string_view path, bool readOnly) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = entries_.find(keyOf(path));
+  if (it != entries_.end()) it->second.readOnly = readOnly;
+}
+
+bool MemoryFileSystem::read(std::string_view path, std::string& content) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = entries_.find(keyOf(path));
+  if (it == entries_.end() || it->second.directory) return false;
+  content = it->second.content;
+  return true;
+}
+
+std::map<std::string, std::string> MemoryFileSystem::files() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::map<std::string, std::string> result;
+  for (const auto& [key, entry] : entries_)
+    if (!entry.directory) result[key] = entry.content;
+  return result;
+}
+
+void MemoryFileSystem::failOperation(std::size_t n) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  operations_ = 0;
+  failAt_ = n;
+}
+
+std::size_t MemoryFileSystem::operationCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return operations_;
+}
+
+void MemoryFileSystem::failRenameOnto(std::string_view target) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  failRename_ = target.empty() ? std::string() : keyOf(target);
+}
+
+bool MemoryFileSystem::countOperation() { return ++operations_ != failAt_; }
+
+bool MemoryFileSystem::findFiles(std::string_view pattern, platform::SearchFilter filter,
+                                 std::vector<platform::DirEntry>& entries) {
+  entries.clear();
+  const platform::PathParts parts = platform::splitPath(pattern);
+  const std::string namePattern = parts.name + parts.extension;
+  if (namePattern.empty()) return false;
+  std::string directory = keyOf(parts.drive + parts.directory);
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& [key, entry] : entries_) {
+    if (parentOf(key) != directory || key == directory) continue;
+    std::string name =
+        key.substr(directory.empty() ? 0 : directory.size() + (directory == "/" ? 0 : 1));
+    platform::DirEntry found;
+    found.name = name;
+    found.isDirectory = entry.directory;
+    found.isHidden = name.front() == '.';
+    const bool allDirectories = filter == platform::SearchFilter::FilesAndAllDirectories;
+    if (!(allDirectories && found.isDirectory) && !platform::matchWildcard(namePattern, name))
+      continue;
+    const bool filesOnly = filter != platform::SearchFilter::FilesAndDirectories;
+    if (filesOnly && !found.isDirectory && found.isHidden) continue;
+    if (filter == platform::SearchFilter::OrdinaryFiles && found.isDirectory) continue;
+    entries.push_back(std::move(found));
+  }
+  return !entries.empty();
+}
+
+bool MemoryFileSystem::entryExists(std::string_view path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return entries_.count(keyOf(path)) != 0;
+}
+
+bool MemoryFileSystem::isOrdinaryFile(std::string_view path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = entries_.find(keyOf(path));
+  return it != entries_.end() && !it->second.directory;
+}
+
+bool MemoryFileSystem::isReplaceable(std::string_view path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = entries_.find(keyOf(path));
+  return it != entries_.end() && !it->second.directory && !it->second.readOnly;
+}
+
+bool MemoryFileSystem::sameExistingFile(std::string_view a, std::string_view b) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const std::string key = keyOf(a);
+  return key == keyOf(b) && entries_.count(key) != 0;
+}
+
+std::unique_ptr<std::istream> MemoryFileSystem::openForReading(std::string_view path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = entries_.find(keyOf(path));
+  if (it == entries_.end() || it->second.directory) return nullptr;
+  return std::make_unique<std::istringstream>(it->second.content);
+}
+
+std::unique_ptr<ReplacingFile> MemoryFileSystem::createReplacing(std::string_view target) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const std::string key = keyOf(target);
+  const std::string directory = parentOf(key);
+  auto dir = entries_.find(directory);
+  const bool writable = directory.empty() ||
+                        (dir != entries_.end() && dir->second.directory && !dir->second.readOnly);
+  if (!countOperation() || !writable) return nullptr;
+  std::string name = key.substr(directory.empty() ? 0 : key.rfind('/') + 1);
+  std::string temp = (directory.empty()  ? std::string()
+                      : directory == "/" ? "/"
+                                         : directory + "/") +
+                     "." + name + ".tmp" + std::to_string(++tempCounter_);
+  entries_[temp];
+  return std::make_unique<MemoryReplacingFile>(*this, key, temp);
+}

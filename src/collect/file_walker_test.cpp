@@ -1,0 +1,84 @@
+#include "collect/file_walker.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/memory_file_system.h"
+#include "platform/disk_file_system.h"
+#include "platform/platform.h"
+
+namespace {
+
+std::string root() { return platform::slashMayStartPath() ? "/m/" : "C:/m/"; }
+
+// The visited paths, from |root()| on, with "/" separators.
+std::vector<std::string> visits(FileSystem& fs, const std::string& pattern, bool recurse,
+                                std::uint32_t* directories = nullptr) {
+  std::vector<std::string> seen;
+  CountedDirectories counted;
+  const std::uint32_t hits = walkFiles(
+      fs, pattern, recurse,
+      [&seen](std::string& path) {
+        std::string shown = path;
+        for (char& c : shown)
+          if (c == '\\') c = '/';
+        seen.push_back(shown.substr(shown.find("m/") + 2));
+        return true;
+      },
+      counted);
+  if (directories) *directories = hits;
+  return seen;
+}
+
+}  // namespace
+
+// With /R the subdirectories come first, deepest first and by name within a
+// directory; hidden directories are passed over.
+TEST(FileWalker, RecursionVisitsDeepestFirstAndSkipsHiddenDirectories) {
+  MemoryFileSystem fs;
+  const std::string r = root();
+  for (const char* name : {"top.inc", "b/b.inc", "b/deep/d.inc", "a/a.inc", "a/note.txt",
+                           ".hidden/h.inc", "b/.secret.inc"})
+    fs.addFile(r + name, "");
+  std::uint32_t directories = 0;
+  EXPECT_EQ(visits(fs, r + "*.inc", true, &directories),
+            (std::vector<std::string>{"a/a.inc", "b/deep/d.inc", "b/b.inc", "top.inc"}));
+  EXPECT_EQ(directories, 4u);
+  EXPECT_EQ(visits(fs, r + "*.inc", false), (std::vector<std::string>{"top.inc"}));
+}
+
+// A directory counts once however many patterns reach it, and only when a
+// file in it yielded something.
+TEST(FileWalker, DirectoryReachedTwiceCountsOnce) {
+  MemoryFileSystem fs;
+  const std::string r = root();
+  fs.addFile(r + "lib/a.inc", "");
+  fs.addFile(r + "lib/b.pov", "");
+  fs.addFile(r + "other/c.inc", "");
+  CountedDirectories counted;
+  auto hitInLib = [](std::string& path) { return path.find("lib") != std::string::npos; };
+  EXPECT_EQ(walkFiles(fs, r + "lib/*.inc", false, hitInLib, counted), 1u);
+  EXPECT_EQ(walkFiles(fs, r + "lib/*.pov", false, hitInLib, counted), 0u);
+  EXPECT_EQ(walkFiles(fs, r + "other/*.inc", false, hitInLib, counted), 0u);
+  EXPECT_EQ(counted.size(), 1u);
+}
+
+#if !defined(_WIN32)
+// On the disk a link to a directory is not followed, so a walk cannot loop.
+TEST(FileWalker, LinkedDirectoriesAreNotEntered) {
+  namespace stdfs = std::filesystem;
+  const stdfs::path dir = stdfs::temp_directory_path() / "swatcher-walker-links";
+  stdfs::remove_all(dir);
+  stdfs::create_directories(dir / "m" / "real");
+  std::ofstream(dir / "m" / "real" / "r.inc") << "x";
+  stdfs::create_directory_symlink(dir / "m", dir / "m" / "real" / "loop");
+  const std::vector<std::string> seen =
+      visits(diskFileSystem(), (dir / "m" / "*.inc").string(), true);
+  stdfs::remove_all(dir);
+  EXPECT_EQ(seen, (std::vector<std::string>{"real/r.inc"}));
+}
+#endif

@@ -1,0 +1,162 @@
+#include "driver/program.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/memory_file_system.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The root of the in-memory tree, in a form that no system takes for an
+// option.
+std::string root() { return platform::slashMayStartPath() ? "/m/" : "C:/m/"; }
+
+struct RunResult {
+  std::string console;
+  int status;
+};
+
+RunResult run(MemoryFileSystem& fs, const std::vector<std::string>& args,
+              const std::string& answers = "") {
+  std::vector<std::string> words{root() + "bin/swatcher"};
+  for (const std::string& arg : args) words.push_back(arg);
+  std::ostringstream out;
+  std::istringstream in(answers);
+  Console console(out, in, false, nullptr);
+  const int status = runProgram(words, console, fs);
+  console.flush();
+  return {out.str(), status};
+}
+
+// Two sources, a list file, a template and old outputs of earlier runs.
+void addLibrary(MemoryFileSystem& fs) {
+  const std::string r = root();
+  fs.addDirectory(r + "bin");
+  fs.addFile(r + "lib/a.inc", "#declare Red = texture { }\n#declare Blue = texture { }\n");
+  fs.addFile(r + "lib/b.inc", "#declare Jade = texture { }\n");
+  fs.addFile(r + "lib/old.lst", r + "lib/a.inc, Red\n" + r + "lib/b.inc, Jade\n");
+  fs.addFile(r + "lib/tpl.pov", "A\n#include swatcher\nB\n");
+  for (const char* name : {"all.pov", "all.ini", "all.lst", "a.pov", "a.ini", "a.lst", "tpl.ini"})
+    fs.addFile(r + "out/" + name, std::string("old ") + name);
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+}  // namespace
+
+// Fails each file operation of a run in turn: every old file must stay as it
+// was or hold exactly what a run without faults writes, no temporary file
+// may be left, and a file that did not get its new text must be reported.
+TEST(Program, EveryFailedFileOperationLeavesOldFilesAndNoTemporaries) {
+  const std::string r = root();
+  const struct {
+    std::vector<std::string> args;
+  } runs[] = {
+      {{r + "lib/*.inc", "-O" + r + "out/all", "@" + r + "out/all"}},
+      {{r + "lib/*.inc", "-O" + r + "out/*", "@" + r + "out/*"}},
+      {{"@" + r + "lib/*.lst", "-O" + r + "out/*"}},
+      {{r + "lib/*.inc", "/T" + r + "lib/tpl.pov", "-O" + r + "out/tpl"}},
+  };
+  const std::string answers = "a a a a a a";
+  for (const auto& c : runs) {
+    const std::string name = c.args[0] + " " + c.args[1];
+    MemoryFileSystem clean;
+    addLibrary(clean);
+    const std::map<std::string, std::string> before = clean.files();
+    run(clean, c.args, answers);
+    const std::size_t operations = clean.operationCount();
+    const std::map<std::string, std::string> expected = clean.files();
+    ASSERT_GT(operations, 2u) << name;
+
+    for (std::size_t n = 1; n <= operations; ++n) {
+      MemoryFileSystem fs;
+      addLibrary(fs);
+      fs.failOperation(n);
+      const RunResult result = run(fs, c.args, answers);
+      const std::map<std::string, std::string> after = fs.files();
+      bool anyKeptOld = false;
+      for (const auto& [path, content] : before)
+        EXPECT_TRUE(after.count(path)) << name << ", operation " << n << ": lost " << path;
+      for (const auto& [path, content] : after) {
+        const auto old = before.find(path);
+        const auto fresh = expected.find(path);
+        const bool isOld = old != before.end() && old->second == content;
+        const bool isNew = fresh != expected.end() && fresh->second == content;
+        EXPECT_TRUE(isOld || isNew) << name << ", operation " << n << ": " << path;
+        if (fresh != expected.end() && !isNew) anyKeptOld = true;
+      }
+      for (const auto& [path, content] : expected)
+        if (!after.count(path)) anyKeptOld = true;
+      if (anyKeptOld) {
+        EXPECT_NE(result.console.find(">>> Error"), std::string::npos)
+            << name << ", operation " << n << ":\n"
+            << result.console;
+      }
+    }
+  }
+}
+
+// An "all" answer holds for its kind of file only: given at the first render
+// settings question, it answers the later ones, while each scene is asked
+// about.
+TEST(Program, AllAtTheIniQuestionHoldsForLaterStarPairs) {
+  const std::string r = root();
+  MemoryFileSystem fs;
+  addLibrary(fs);
+  fs.addFile(r + "out/b.pov", "old b.pov");
+  fs.addFile(r + "out/b.ini", "old b.ini");
+  const RunResult result = run(fs, {r + "lib/*.inc", "-O" + r + "out/*"}, "y a y");
+  EXPECT_EQ(countOf(result.console, ">>> The output file"), 2u) << result.console;
+  EXPECT_EQ(countOf(result.console, ">>> The inifile"), 1u) << result.console;
+  std::string text;
+  ASSERT_TRUE(fs.read(r + "out/b.ini", text));
+  EXPECT_NE(text, "old b.ini");
+  EXPECT_NE(result.console.find("Written 3 textures to 2 POV files."), std::string::npos)
+      << result.console;
+}
+
+// A list file of a "*" run whose rename fails counts none of its names.
+TEST(Program, StarListFileThatFailsCountsNothing) {
+  const std::string r = root();
+  MemoryFileSystem fs;
+  addLibrary(fs);
+  fs.failRenameOnto(r + "out/b.lst");
+  const RunResult result = run(fs, {r + "lib/*.inc", "@" + r + "out/*"}, "y");
+  EXPECT_NE(result.console.find(">>> Error writing the list file \"" + r + "out/b.lst\"!"),
+            std::string::npos)
+      << result.console;
+  EXPECT_NE(result.console.find("Written 2 textures to 1 list file."), std::string::npos)
+      << result.console;
+}
+
+// When a file of a pair cannot be put in place, the message names that file.
+TEST(Program, FailedRenameNamesItsFile) {
+  const std::string r = root();
+  const struct {
+    const char* target;
+    const char* message;
+  } cases[] = {
+      {"out/new.pov", ">>> Error writing the outputfile \""},
+      {"out/new.ini", ">>> Error writing the ini file \""},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem fs;
+    addLibrary(fs);
+    fs.failRenameOnto(r + c.target);
+    const RunResult result = run(fs, {r + "lib/*.inc", "-O" + r + "out/new"});
+    EXPECT_NE(result.console.find(c.message + r + c.target + "\"!"), std::string::npos)
+        << c.target << ":\n"
+        << result.console;
+    EXPECT_NE(result.console.find("Nothing done."), std::string::npos) << c.target;
+  }
+}

@@ -1,0 +1,93 @@
+#include "platform/disk_file_system.h"
+
+#include <fstream>
+#include <utility>
+
+#include "platform/platform.h"
+
+namespace {
+
+// A temporary file beside the target, written through its own handle.
+class DiskReplacingFile : public ReplacingFile, private PieceBuffer {
+ public:
+  DiskReplacingFile(std::string_view target, platform::TempFile temp)
+      : target_(target), temp_(std::move(temp)), stream_(this) {}
+  DiskReplacingFile(const DiskReplacingFile&) = delete;
+  DiskReplacingFile& operator=(const DiskReplacingFile&) = delete;
+  ~DiskReplacingFile() override { discard(); }
+
+  std::ostream& stream() override { return stream_; }
+
+  bool finish() override {
+    if (state_ != State::Open) return state_ == State::Finished;
+    bool written = stream_.good() && flushPieces();
+    written = platform::closeTemp(temp_) && written;
+    if (!written) {
+      discard();
+      return false;
+    }
+    state_ = State::Finished;
+    return true;
+  }
+
+  bool install() override {
+    if (!finish()) return false;
+    const bool installed = platform::replaceFile(temp_.path, target_);
+    if (!installed) platform::deleteFile(temp_.path);
+    state_ = State::Gone;
+    return installed;
+  }
+
+  void discard() override {
+    if (state_ == State::Gone) return;
+    platform::closeTemp(temp_);
+    platform::deleteFile(temp_.path);
+    state_ = State::Gone;
+  }
+
+ private:
+  enum class State { Open, Finished, Gone };
+
+  bool writePiece(const char* data, std::size_t size) override {
+    return platform::writeTemp(temp_, data, size);
+  }
+
+  std::string target_;
+  platform::TempFile temp_;
+  std::ostream stream_;
+  State state_ = State::Open;
+};
+
+class DiskFileSystem : public FileSystem {
+ public:
+  bool findFiles(std::string_view pattern, platform::SearchFilter filter,
+                 std::vector<platform::DirEntry>& entries) override {
+    return platform::findFiles(pattern, filter, entries);
+  }
+  bool entryExists(std::string_view path) override { return platform::entryExists(path); }
+  bool isOrdinaryFile(std::string_view path) override { return platform::isOrdinaryFile(path); }
+  bool isReplaceable(std::string_view path) override { return platform::isReplaceable(path); }
+  bool sameExistingFile(std::string_view a, std::string_view b) override {
+    return platform::sameExistingFile(a, b);
+  }
+
+  std::unique_ptr<std::istream> openForReading(std::string_view path) override {
+    auto in = std::make_unique<std::ifstream>(std::string(path), std::ios::binary);
+    if (!*in) return nullptr;
+    return in;
+  }
+  std::string openFailure() override { return platform::lastErrorText(); }
+
+  std::unique_ptr<ReplacingFile> createReplacing(std::string_view target) override {
+    platform::TempFile temp;
+    if (!platform::createTempBeside(target, temp)) return nullptr;
+    return std::make_unique<DiskReplacingFile>(target, std::move(temp));
+  }
+};
+
+}  // namespace
+
+FileSystem& diskFileSystem() {
+  static DiskFileSystem fs;
+  return fs;
+}
