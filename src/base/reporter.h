@@ -42,7 +42,10 @@ class Reporter {
   // Asks whether the existing file |path| may be replaced. Returns false when
   // the user declined.
   virtual bool mayReplace(FileKind kind, std::string_view path) = 0;
-  virtual void fileFailed(FileKind kind, FileFailure failure, std::string_view path) = 0;
+  // |path| could not be created or written; |reason| says why, as the
+  // system does (empty when it gave no reason).
+  virtual void fileFailed(FileKind kind, FileFailure failure, std::string_view path,
+                          std::string_view reason) = 0;
   // A file written completely and put in place.
   virtual void fileWritten(FileKind kind, std::string_view path) = 0;
 

@@ -84,7 +84,7 @@ namespace {
 bool openListFile(FileSystem& fs, OutputFile& file, const std::string& path, Reporter& reporter) {
   if (fs.isOrdinaryFile(path) && !reporter.mayReplace(FileKind::List, path)) return false;
   if (!file.open(fs, path)) {
-    reporter.fileFailed(FileKind::List, FileFailure::Create, path);
+    reporter.fileFailed(FileKind::List, FileFailure::Create, path, file.failure());
     return false;
   }
   return true;
@@ -97,7 +97,7 @@ void writeOneListFile(FileSystem& fs, const std::string& path, const Selection& 
   if (!openListFile(fs, file, path, reporter)) return;
   const std::uint32_t names = writeListLines(file.stream(), selection);
   if (!file.commit()) {
-    reporter.fileFailed(FileKind::List, FileFailure::Write, path);
+    reporter.fileFailed(FileKind::List, FileFailure::Write, path, file.failure());
     return;
   }
   ++counts.files;

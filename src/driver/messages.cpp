@@ -58,7 +58,8 @@ bool ConsoleReporter::mayReplace(FileKind kind, std::string_view path) {
   return false;
 }
 
-void ConsoleReporter::fileFailed(FileKind kind, FileFailure failure, std::string_view path) {
+void ConsoleReporter::fileFailed(FileKind kind, FileFailure failure, std::string_view path,
+                                 std::string_view reason) {
   const bool create = failure == FileFailure::Create;
   std::string text;
   switch (kind) {
@@ -75,6 +76,8 @@ void ConsoleReporter::fileFailed(FileKind kind, FileFailure failure, std::string
   anyFileFailed_ = true;
   console_.endLine();
   console_.line(text + quoted(path) + "!");
+  console_.diagnostic((create ? "cannot create " : "cannot write ") + shownQuoted(path) +
+                      (reason.empty() ? std::string() : ": " + std::string(reason)));
 }
 
 void ConsoleReporter::fileWritten(FileKind kind, std::string_view path) {

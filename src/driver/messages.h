@@ -20,7 +20,8 @@ class ConsoleReporter : public Reporter {
   void sourceListed(std::string_view path, std::string_view listing) override;
   void listFileRead(std::string_view path) override;
   bool mayReplace(FileKind kind, std::string_view path) override;
-  void fileFailed(FileKind kind, FileFailure failure, std::string_view path) override;
+  void fileFailed(FileKind kind, FileFailure failure, std::string_view path,
+                  std::string_view reason) override;
   void fileWritten(FileKind kind, std::string_view path) override;
   void templateMissing(std::string_view path) override;
   void pairRefused(PairRefusal why, std::string_view outputPath) override;

@@ -8,7 +8,7 @@ bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath
   if (fs.isOrdinaryFile(scenePath) && !reporter.mayReplace(FileKind::Scene, scenePath))
     return false;
   if (!pair.sceneFile.open(fs, scenePath)) {
-    reporter.fileFailed(FileKind::Scene, FileFailure::Create, scenePath);
+    reporter.fileFailed(FileKind::Scene, FileFailure::Create, scenePath, pair.sceneFile.failure());
     return false;
   }
   if (fs.isOrdinaryFile(settingsPath) &&
@@ -17,7 +17,8 @@ bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath
     return false;
   }
   if (!pair.settingsFile.open(fs, settingsPath)) {
-    reporter.fileFailed(FileKind::RenderSettings, FileFailure::Create, settingsPath);
+    reporter.fileFailed(FileKind::RenderSettings, FileFailure::Create, settingsPath,
+                        pair.settingsFile.failure());
     pair.sceneFile.discard();
     return false;
   }
@@ -41,9 +42,11 @@ bool commitOutputPair(TPOVFile& pair, Reporter& reporter) {
   else
     return true;
   if (sceneFailed)
-    reporter.fileFailed(FileKind::Scene, FileFailure::Write, pair.scenePath);
+    reporter.fileFailed(FileKind::Scene, FileFailure::Write, pair.scenePath,
+                        pair.sceneFile.failure());
   else
-    reporter.fileFailed(FileKind::RenderSettings, FileFailure::Write, pair.settingsPath);
+    reporter.fileFailed(FileKind::RenderSettings, FileFailure::Write, pair.settingsPath,
+                        pair.settingsFile.failure());
   closeOutputPair(pair);
   return false;
 }

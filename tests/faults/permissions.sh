@@ -52,7 +52,9 @@ mkdir out
 printf 'old scene\n' > out/s.pov
 printf 'old list\n' > out/s.lst
 chmod 555 out
-printf 'y\ny\n' | timeout 30 "$BIN/swatcher" 'lib/open/*.inc' -Oout/s @out/s > console.txt
+printf 'y\ny\n' | timeout 30 "$BIN/swatcher" 'lib/open/*.inc' -Oout/s @out/s > console.txt 2> errors.txt
+[ "$?" -eq 1 ] || fail "exit status"
+expect_contains errors.txt 'swatcher: cannot create "out/s.pov": Permission denied'
 expect_contains console.txt '>>> Error creating the outputfile "out/s.pov"!'
 expect_contains console.txt '>>> Error creating the list file "out/s.lst"!'
 expect_contains console.txt ' Nothing done.'
