@@ -155,7 +155,7 @@ void applyPlainWord(std::string_view word, RunSettings& settings) {
       settings.outputPath = std::string(word);
     } else if (equalsIgnoreCase(extension, ".lst")) {
       settings.listPath = std::string(word);
-    } else {
+    } else if (platform::shellExpandsPatterns()) {
       settings.morePatterns.emplace_back(word);
     }
   }

@@ -8,17 +8,16 @@
 
 namespace {
 
-std::string quoted(std::string_view path) { return "\"" + std::string(path) + "\""; }
-
-// |text| in double quotes, control characters shown in caret form.
-std::string shownQuoted(std::string_view text) { return quoted(terminalSafe(text)); }
+// A path or name in double quotes. Control characters, which a file name may
+// hold, are shown in caret form so that they cannot act on the terminal.
+std::string quoted(std::string_view path) { return "\"" + terminalSafe(path) + "\""; }
 
 std::size_t indexOf(FileKind kind) { return static_cast<std::size_t>(kind); }
 
 }  // namespace
 
 void ConsoleReporter::sourceListed(std::string_view path, std::string_view listing) {
-  console_.line(path);
+  console_.line(terminalSafe(path));
   if (!console_.countsLines(pagePerScreen_)) {
     console_.write(listing);
     return;
@@ -32,7 +31,7 @@ void ConsoleReporter::sourceListed(std::string_view path, std::string_view listi
 }
 
 void ConsoleReporter::listFileRead(std::string_view path) {
-  console_.line(path);
+  console_.line(terminalSafe(path));
   console_.pauseAfterLine(pagePerScreen_);
 }
 
@@ -76,7 +75,7 @@ void ConsoleReporter::fileFailed(FileKind kind, FileFailure failure, std::string
   anyFileFailed_ = true;
   console_.endLine();
   console_.line(text + quoted(path) + "!");
-  console_.diagnostic((create ? "cannot create " : "cannot write ") + shownQuoted(path) +
+  console_.diagnostic((create ? "cannot create " : "cannot write ") + quoted(path) +
                       (reason.empty() ? std::string() : ": " + std::string(reason)));
 }
 
@@ -107,17 +106,17 @@ void ConsoleReporter::pairRefused(PairRefusal why, std::string_view outputPath) 
 // in them are shown harmlessly, whatever bytes they hold.
 void ConsoleReporter::readFailed(std::string_view path, std::string_view reason) {
   anyFileFailed_ = true;
-  console_.notice("error reading " + shownQuoted(path) + ": " + std::string(reason));
+  console_.notice("error reading " + quoted(path) + ": " + std::string(reason));
 }
 
 void ConsoleReporter::openFailed(std::string_view path, std::string_view reason) {
   anyFileFailed_ = true;
-  console_.diagnostic("cannot open " + shownQuoted(path) + ": " + std::string(reason));
+  console_.diagnostic("cannot open " + quoted(path) + ": " + std::string(reason));
 }
 
 void ConsoleReporter::listLineSkipped(std::string_view path, std::uint32_t line,
                                       std::string_view name) {
-  console_.notice(shownQuoted(path) + ", line " + std::to_string(line) + ": " + shownQuoted(name) +
+  console_.notice(quoted(path) + ", line " + std::to_string(line) + ": " + quoted(name) +
                   " is not a valid name; line skipped");
 }
 
@@ -125,13 +124,13 @@ void ConsoleReporter::sourceLeftOut(FileKind kind, std::string_view path,
                                     std::string_view outputPath) {
   const std::string_view where = kind == FileKind::List ? " cannot be written into a list file line"
                                                         : " cannot be named in an #include line";
-  console_.notice(shownQuoted(path) + std::string(where) + "; its names are left out of " +
-                  shownQuoted(outputPath));
+  console_.notice(quoted(path) + std::string(where) + "; its names are left out of " +
+                  quoted(outputPath));
 }
 
 void ConsoleReporter::sceneNotNameable(std::string_view scenePath) {
   anyFileFailed_ = true;
-  console_.notice(shownQuoted(scenePath) + " cannot be named in its INI file; not written");
+  console_.notice(quoted(scenePath) + " cannot be named in its INI file; not written");
 }
 
 void printNameRefusal(std::string_view outputPath, Console& console) {
