@@ -16,6 +16,7 @@
 #include "platform/disk_file_system.h"
 #include "platform/platform.h"
 #include "scene/output_pairs.h"
+#include "scene/template_merge.h"
 
 namespace {
 
@@ -99,6 +100,27 @@ void checkPattern(FileSystem& fs, const std::string& pattern, Console& console) 
   }
 }
 
+// Tells about a template whose selection code would not go where its user
+// probably meant it: one without a marker line, or with a quoted one.
+void checkTemplate(FileSystem& fs, const std::string& path, Console& console) {
+  if (!fs.isOrdinaryFile(path)) return;
+  const std::unique_ptr<std::istream> in = fs.openForReading(path);
+  if (!in) return;
+  TemplateLines lines(*in);
+  const TemplateMarker marker = findTemplateMarker(lines);
+  if (!lines.failure().empty()) return;  // the scene writer tells the read error
+  const std::string shown = "\"" + path + "\"";
+  if (marker.quotedLine != 0) {
+    console.diagnostic("template " + shown + ", line " + std::to_string(marker.quotedLine) +
+                       ": #include \"swatcher\" is no marker; write #include swatcher"
+                       " without quotes");
+  }
+  if (!marker.found) {
+    console.diagnostic("template " + shown +
+                       " has no line #include swatcher; the selection code goes at its end");
+  }
+}
+
 }  // namespace
 
 int runProgram(const std::vector<std::string>& words, Console& console, FileSystem& fs) {
@@ -143,6 +165,8 @@ int runProgram(const std::vector<std::string>& words, Console& console, FileSyst
   if (!settings.configFailure.empty())
     reporter.readFailed(settings.configPath, settings.configFailure);
   RunCounts counts;
+  if (settings.layout == LayoutMode::Template && !settings.outputPath.empty())
+    checkTemplate(fs, settings.templatePath, console);
   if (!settings.inputPattern.empty()) {
     checkPattern(fs, settings.inputPattern, console);
     for (const std::string& pattern : settings.morePatterns) checkPattern(fs, pattern, console);

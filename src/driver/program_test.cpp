@@ -239,6 +239,32 @@ TEST(Program, ExitStatusAndDiagnosticsPerCommandLine) {
        "swatcher: unknown option \"--colors\"; did you mean \"/COLORS\"?\n",
        "Found 3 textures"},
       {"end of options", {"--", "--colors"}, "", 0, "", "No textures found"},
+      {"template without a marker",
+       {r + "lib/*.inc", "-T" + r + "lib/plain", "-O" + r + "out/new"},
+       "",
+       0,
+       "swatcher: template \"" + r +
+           "lib/plain.pov\" has no line #include swatcher; the "
+           "selection code goes at its end\n",
+       "Written POV file"},
+      {"template with a quoted marker",
+       {r + "lib/*.inc", "-T" + r + "lib/quoted", "-O" + r + "out/new"},
+       "",
+       0,
+       "swatcher: template \"" + r +
+           "lib/quoted.pov\", line 2: #include \"swatcher\" is no "
+           "marker; write #include swatcher without quotes\n"
+           "swatcher: template \"" +
+           r +
+           "lib/quoted.pov\" has no line #include swatcher; the "
+           "selection code goes at its end\n",
+       "Written POV file"},
+      {"missing template",
+       {r + "lib/*.inc", "-T" + r + "lib/none", "-O" + r + "out/new"},
+       "",
+       1,
+       "",
+       "doesn't exist"},
   };
   for (const Case& c : cases) {
     MemoryFileSystem fs;
@@ -246,6 +272,8 @@ TEST(Program, ExitStatusAndDiagnosticsPerCommandLine) {
     fs.addFile(r + "out/ro.pov", "old");
     fs.setReadOnly(r + "out/ro.pov", true);
     fs.addDirectory(r + "out/dir.lst");
+    fs.addFile(r + "lib/plain.pov", "sphere { 0, 1 }\n");
+    fs.addFile(r + "lib/quoted.pov", "A\n#include \"swatcher\"\n");
     std::vector<std::string> words{r + "bin/swatcher"};
     words.insert(words.end(), c.args.begin(), c.args.end());
     std::ostringstream out, errors;

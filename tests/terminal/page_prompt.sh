@@ -5,8 +5,8 @@
 #
 # 1. The usage screen stops with ">>> Press a key " after 24 lines and
 #    again after 48, waits for a key, blanks the prompt, and ends with
-#    status 2 (nothing to do); the whole pane history is then the usage
-#    screen itself.
+#    status 2 (nothing to do; 0 on Windows); the whole pane history is then
+#    the usage screen itself.
 # 2. With stdout piped no prompt appears and no key is needed.
 # 3. An existing scene file brings up the overwrite prompt; answering
 #    "n" leaves the scene file and its settings file untouched.
@@ -14,6 +14,9 @@
 #    moves on by one page, and none of its bytes is left over.
 # 5. With stdout piped into a file, the overwrite question also appears
 #    on the terminal (standard error), so nobody waits at a blank screen.
+# Parts 4 and 5 and the exit statuses are those of POSIX systems; with
+# SWATCHER_TERMINAL_SYSTEM=windows (the program run under Wine) the
+# statuses are the Windows ones and parts 4 and 5 are left out.
 # Exit status 77 (a skip for CTest) when tmux is not installed.
 
 set -u
@@ -102,7 +105,11 @@ prompt='>>> Press a key'
 lines=$(wc -l < usage.txt)
 [ "$lines" -eq 67 ] || fail "usage screen through a pipe has $lines lines, not 67"
 grep -q -F "$prompt" usage.txt && fail "page prompt written into a pipe"
-printf '[exit 2]\n' > expected.txt
+windows=0
+[ "${SWATCHER_TERMINAL_SYSTEM:-}" = windows ] && windows=1
+usage_status=2 declined_status=0
+[ "$windows" = 1 ] && usage_status=0 declined_status=1
+printf '[exit %s]\n' "$usage_status" > expected.txt
 cat usage.txt expected.txt > usage_expected.txt
 
 # --- 1. page prompt ----------------------------------------------------
@@ -160,12 +167,18 @@ grep -q -x -F "$question" <<< "$screen" || fail "no overwrite question for out.p
 grep -q -F 'The inifile' <<< "$screen" && fail "asked about out.ini before the scene file was answered"
 tm send-keys -t "$pane" n Enter
 wait_for '^\[exit [0-9]+\]$'
-capture_screen | grep -q -x -F '[exit 0]' || fail "the run did not end with status 0"
+capture_screen | grep -q -x -F "[exit $declined_status]" ||
+  fail "the run did not end with status $declined_status"
 capture_all | grep -q -F 'The inifile' && fail "asked about out.ini after the scene file was declined"
 cmp -s out.pov out.pov.before && cmp -s out.ini out.ini.before ||
   fail "declining the overwrite changed out.pov or out.ini"
 [ -z "$(find out.pov out.ini -newermt '2001-01-02')" ] ||
   fail "declining the overwrite touched out.pov or out.ini"
+
+if [ "$windows" = 1 ]; then
+  echo "PASS: page prompt, piped usage screen and overwrite prompt"
+  exit 0
+fi
 
 # --- 4. one key press, one key ------------------------------------------
 
