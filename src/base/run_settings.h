@@ -40,6 +40,8 @@ struct RunSettings {
   // What is collected and shown: textures, or with "/COLORS" or a "/K" word
   // another kind.
   DeclarationKind kind = DeclarationKind::Texture;
+  // "/G" or "--gallery": a catalogue page beside every scene file.
+  bool cataloguePage = false;
   // The answer every overwrite question gets without asking: 'a' after
   // "--yes", 'n' after "--no-clobber"; '\0' asks the user.
   char presetAnswer = '\0';

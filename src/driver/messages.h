@@ -45,7 +45,7 @@ class ConsoleReporter : public Reporter {
 
   Console& console_;
   bool pagePerScreen_;
-  std::array<bool, 3> replaceAll_{};
+  std::array<bool, 4> replaceAll_{};
   char presetAnswer_ = '\0';
   bool anyFileFailed_ = false;
 };

@@ -12,7 +12,8 @@
 namespace {
 
 // The words beginning with "--" that the program takes as they are.
-constexpr std::string_view kLongWords[] = {"--help", "--version", kYesOption, kNoClobberOption};
+constexpr std::string_view kLongWords[] = {"--help", "--version", "--gallery", kYesOption,
+                                           kNoClobberOption};
 constexpr std::string_view kKindPrefix = "--kind=";
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -222,7 +223,7 @@ class WordChecker {
       return;
     }
     const bool letterKnown =
-        std::string_view("?1234mrpakbwhnot").find(c1) != std::string_view::npos;
+        std::string_view("?1234mrpgakbwhnot").find(c1) != std::string_view::npos;
     if (const KnownOption* option = findByName(body, !letterKnown)) {
       longName(word, *option, value);
       return;
@@ -240,6 +241,7 @@ class WordChecker {
         return;
       case 'r':
       case 'p':
+      case 'g':
         if (!minusOrSlash) break;
         return;
       case 'a':
@@ -297,6 +299,7 @@ const std::vector<KnownOption>& knownOptions() {
       {"-R", OptionValue::None, "", "recurse recursive"},
       {"-P", OptionValue::None, "", "pause page"},
       {"+A", OptionValue::None, "", "antialias antialiasing"},
+      {"--gallery", OptionValue::None, "", "gallery catalogue catalog"},
       {"--help", OptionValue::None, "", "help"},
       {"--version", OptionValue::None, "", "version"},
       {"--yes", OptionValue::None, "", "yes"},

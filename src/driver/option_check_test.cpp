@@ -48,7 +48,10 @@ TEST(CheckWords, TellsWhatAWordProbablyMeant) {
       {{"@", "names"}, {"\"@\" is missing its list file name; did you mean \"@names\"?"}},
       // Words that do what they say, however they are spelt.
       {{"-colors", "+Colors", "-recurse", "/R", "-P", "+a", "-A", "/1x", "-?", "--help"}, {}},
-      {{"--yes", "--no-clobber", "--version", "--kind=pigments", "/Kfinishes"}, {}},
+      {{"--yes", "--no-clobber", "--version", "--kind=pigments", "/Kfinishes", "/G", "--gallery"},
+       {}},
+      {{"+G"}, {"unknown option \"+G\"; did you mean \"-G\"?"}},
+      {{"--galery"}, {"unknown option \"--galery\"; did you mean \"--gallery\"?"}},
       {{"-Otextures", "-Ttpl", "/M\"scale 2\"", "/B2", "-W640", "-H480", "/N20", "@names"}, {}},
       // "/O" alone after an earlier "/O" cancels it on purpose.
       {{"/Oa", "/O"}, {}},

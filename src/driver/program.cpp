@@ -16,6 +16,7 @@
 #include "platform/disk_file_system.h"
 #include "platform/platform.h"
 #include "scene/output_pairs.h"
+#include "scene/scene_pair.h"
 #include "scene/template_merge.h"
 
 namespace {
@@ -144,7 +145,9 @@ int runProgram(const std::vector<std::string>& words, Console& console, FileSyst
     return exitStatus(RunEnd::Refused);
   }
   if (!settings.outputPath.empty() && !settings.templatePath.empty() &&
-      namesSameFile(fs, settings.outputPath, settings.templatePath)) {
+      (namesSameFile(fs, settings.outputPath, settings.templatePath) ||
+       (settings.cataloguePage &&
+        namesSameFile(fs, pagePathFor(settings.outputPath), settings.templatePath)))) {
     printTemplateRefusal(console);
     return exitStatus(RunEnd::Refused);
   }
