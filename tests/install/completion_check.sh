@@ -33,6 +33,7 @@ cases=(
   'swatcher -C|-COLORS'
   'swatcher -R|-R'
   'swatcher --v|--version'
+  'swatcher --g|--gallery'
   'swatcher --kind=p|pigments'
   'swatcher -Kma|-KMATERIALS'
   'swatcher lib/|lib/sub|lib/woods.inc'
