@@ -26,10 +26,10 @@ fi
 
 mkdir -p "$demo"
 cd "$demo"
-rm -f overview.pov overview.ini overview*.png
-echo "+ $swatcher '$here/library/*.inc' -R -Ooverview"
+rm -f overview.pov overview.ini overview.html overview*.png
+echo "+ $swatcher '$here/library/*.inc' -R -Ooverview -G"
 status=0
-"$swatcher" "$here/library/*.inc" -R -Ooverview < /dev/null || status=$?
+"$swatcher" "$here/library/*.inc" -R -Ooverview -G < /dev/null || status=$?
 # A completed run ends with status 0 or, in older versions, 1.
 if [ "$status" -gt 1 ] || [ ! -f overview.ini ]; then
   echo "swatcher failed (exit status $status)" >&2
@@ -47,3 +47,4 @@ povray overview.ini < /dev/null > povray.log 2>&1 || {
   exit 1
 }
 echo "Rendered: $(ls "$demo"/overview*.png | tr '\n' ' ')"
+echo "Catalogue page: $demo/overview.html"
