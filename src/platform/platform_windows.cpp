@@ -48,13 +48,19 @@ constexpr int kControlCKey = 3;
 
 std::string toString(std::string_view text) { return std::string(text); }
 
+// |text| as UTF-16. Text that is not UTF-8 (a list file written in the ANSI
+// code page by an older program) is read in the ANSI code page instead.
 std::wstring widen(std::string_view text) {
   if (text.empty()) return std::wstring();
-  int size =
-      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  const int length = static_cast<int>(text.size());
+  UINT codePage = CP_UTF8;
+  int size = ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+  if (size == 0) {
+    codePage = CP_ACP;
+    size = ::MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
+  }
   std::wstring result(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
-                        size);
+  ::MultiByteToWideChar(codePage, 0, text.data(), length, result.data(), size);
   return result;
 }
 
