@@ -18,7 +18,9 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ios>
 #include <iostream>
 #include <streambuf>
@@ -683,6 +685,14 @@ bool stdoutIsTerminal() {
   DWORD mode;
   return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
+
+// The program keeps the conventions it was first written for on Windows:
+// no second channel for questions or problems, and its own exit statuses.
+bool terminalAttached() { return false; }
+
+std::string lastErrorText() { return std::strerror(errno); }
+
+bool posixConventions() { return false; }
 
 bool openKeyboard() {
   // The console's own input, also when standard input is redirected (the
