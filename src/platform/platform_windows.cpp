@@ -651,10 +651,6 @@ bool deleteFile(std::string_view path) {
   return removed;
 }
 
-void openStream(std::ifstream& stream, std::string_view path, std::ios::openmode mode) {
-  stream.open(systemPath(path).c_str(), mode);
-}
-
 void prepareProcess() {
   // Ctrl+C is handled alike wherever it comes: at the first prompt as while
   // a scene is written.
