@@ -14,7 +14,7 @@ class DiskReplacingFile : public ReplacingFile, private PieceBuffer {
       : target_(target), temp_(std::move(temp)), stream_(this) {}
   DiskReplacingFile(const DiskReplacingFile&) = delete;
   DiskReplacingFile& operator=(const DiskReplacingFile&) = delete;
-  ~DiskReplacingFile() override { discard(); }
+  ~DiskReplacingFile() override { drop(); }
 
   std::ostream& stream() override { return stream_; }
 
@@ -38,15 +38,17 @@ class DiskReplacingFile : public ReplacingFile, private PieceBuffer {
     return installed;
   }
 
-  void discard() override {
+  void discard() override { drop(); }
+
+ private:
+  enum class State { Open, Finished, Gone };
+
+  void drop() {
     if (state_ == State::Gone) return;
     platform::closeTemp(temp_);
     platform::deleteFile(temp_.path);
     state_ = State::Gone;
   }
-
- private:
-  enum class State { Open, Finished, Gone };
 
   bool writePiece(const char* data, std::size_t size) override {
     return platform::writeTemp(temp_, data, size);

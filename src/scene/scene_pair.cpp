@@ -27,25 +27,23 @@ bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath
 }
 
 bool commitOutputPair(TPOVFile& pair, Reporter& reporter) {
-  // The report names the first file that could not be written or put in
-  // place.
-  bool sceneFailed;
-  if (!pair.sceneFile.finish())
-    sceneFailed = true;
-  else if (!pair.settingsFile.finish())
-    sceneFailed = false;
-  else if (!pair.sceneFile.install())
-    sceneFailed = true;
-  else if (!pair.settingsFile.install())
-    sceneFailed = false;
-  else
-    return true;
-  if (sceneFailed)
-    reporter.fileFailed(FileKind::Scene, FileFailure::Write, pair.scenePath);
-  else
-    reporter.fileFailed(FileKind::RenderSettings, FileFailure::Write, pair.settingsPath);
-  closeOutputPair(pair);
-  return false;
+  // Every file is finished before any is installed; the report names the
+  // first file that could not be written or put in place.
+  const struct {
+    OutputFile& file;
+    FileKind kind;
+    const std::string& path;
+  } files[] = {{pair.sceneFile, FileKind::Scene, pair.scenePath},
+               {pair.settingsFile, FileKind::RenderSettings, pair.settingsPath}};
+  for (const bool installing : {false, true}) {
+    for (const auto& f : files) {
+      if (installing ? f.file.install() : f.file.finish()) continue;
+      reporter.fileFailed(f.kind, FileFailure::Write, f.path);
+      closeOutputPair(pair);
+      return false;
+    }
+  }
+  return true;
 }
 
 void closeOutputPair(TPOVFile& pair) {
