@@ -1,7 +1,9 @@
 #include "base/memory_file_system.h"
 
 #include <algorithm>
+#include <ios>
 #include <sstream>
+#include <system_error>
 
 #include "base/text_helpers.h"
 
@@ -148,6 +150,45 @@ std::size_t MemoryFileSystem::operationCount() const {
   return operations_;
 }
 
+namespace {
+
+// A file whose reading fails as a file buffer's does on a disk error: its
+// first half comes, then the read throws.
+class FailingReadStream : public std::istream {
+ public:
+  explicit FailingReadStream(std::string content)
+      : std::istream(nullptr), buffer_(std::move(content)) {
+    rdbuf(&buffer_);
+  }
+
+ private:
+  class Buffer : public std::streambuf {
+   public:
+    explicit Buffer(std::string content) : content_(std::move(content)) {}
+
+   protected:
+    int_type underflow() override {
+      if (pos_ >= content_.size() / 2)
+        throw std::ios_base::failure("read", std::make_error_code(std::errc::io_error));
+      setg(content_.data() + pos_, content_.data() + pos_, content_.data() + content_.size() / 2);
+      pos_ = content_.size() / 2;
+      return traits_type::to_int_type(*gptr());
+    }
+
+   private:
+    std::string content_;
+    std::size_t pos_ = 0;
+  };
+  Buffer buffer_;
+};
+
+}  // namespace
+
+void MemoryFileSystem::failReading(std::string_view path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  failRead_ = path.empty() ? std::string() : keyOf(path);
+}
+
 void MemoryFileSystem::failRenameOnto(std::string_view target) {
   std::lock_guard<std::mutex> lock(mutex_);
   failRename_ = target.empty() ? std::string() : keyOf(target);
@@ -209,6 +250,8 @@ std::unique_ptr<std::istream> MemoryFileSystem::openForReading(std::string_view 
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = entries_.find(keyOf(path));
   if (it == entries_.end() || it->second.directory) return nullptr;
+  if (!failRead_.empty() && it->first == failRead_)
+    return std::make_unique<FailingReadStream>(it->second.content);
   return std::make_unique<std::istringstream>(it->second.content);
 }
 

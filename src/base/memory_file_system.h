@@ -35,6 +35,9 @@ class MemoryFileSystem : public FileSystem {
   std::size_t operationCount() const;
   // Fault switch: every rename onto |target| fails ("" switches it off).
   void failRenameOnto(std::string_view target);
+  // Fault switch: reading the file |path| fails as on a disk error (EIO),
+  // after the first half of its content ("" switches it off).
+  void failReading(std::string_view path);
 
   bool findFiles(std::string_view pattern, platform::SearchFilter filter,
                  std::vector<platform::DirEntry>& entries) override;
@@ -67,6 +70,7 @@ class MemoryFileSystem : public FileSystem {
   std::size_t failAt_ = 0;
   std::size_t tempCounter_ = 0;
   std::string failRename_;
+  std::string failRead_;
 };
 
 #endif  // SWATCHER_BASE_MEMORY_FILE_SYSTEM_H_

@@ -31,3 +31,21 @@ Selection selectSources(const TIncludesListList& catalogue, SelectionScope scope
   selection.nameCount = static_cast<std::uint32_t>(names);
   return selection;
 }
+
+Selection keepSources(const Selection& selection, bool (*keep)(std::string_view key),
+                      std::vector<std::string_view>& dropped) {
+  Selection kept;
+  kept.catalogue = selection.catalogue;
+  std::size_t names = 0;
+  for (const SourceRef& ref : selection.sources) {
+    const std::string_view key = selection.catalogue->sourceKey(ref.group, ref.source);
+    if (!keep(key)) {
+      dropped.push_back(key);
+      continue;
+    }
+    kept.sources.push_back(ref);
+    names += selection.catalogue->nameCount(ref.group, ref.source);
+  }
+  kept.nameCount = static_cast<std::uint32_t>(names);
+  return kept;
+}

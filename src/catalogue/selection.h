@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -33,5 +34,10 @@ struct Selection {
 // the catalogue selects nothing. |catalogue| must outlive the result.
 Selection selectSources(const TIncludesListList& catalogue, SelectionScope scope,
                         std::size_t index);
+
+// The sources of |selection| whose key |keep| accepts, with their name count.
+// The keys of the sources left out are added to |dropped|.
+Selection keepSources(const Selection& selection, bool (*keep)(std::string_view key),
+                      std::vector<std::string_view>& dropped);
 
 #endif  // SWATCHER_CATALOGUE_SELECTION_H_

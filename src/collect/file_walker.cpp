@@ -36,7 +36,9 @@ bool countHit(WalkPlan& plan, std::size_t k, CountedDirectories& counted) {
   listing.counted = true;
   std::string directory = listing.directory.empty() ? "." : listing.directory;
   platform::makeAbsolute(directory);
-  return counted.insert(directory).second;
+  // One directory under two spellings ("lib\", "LIB\") counts once where
+  // names ignore case.
+  return counted.insert(platform::storedPathCase(directory)).second;
 }
 
 std::uint32_t walkFiles(FileSystem& fs, std::string_view pattern, bool recurse,

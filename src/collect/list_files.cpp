@@ -87,9 +87,17 @@ bool openListFile(FileSystem& fs, OutputFile& file, const std::string& path, Rep
   return true;
 }
 
-// Writes one list file; only a file written completely counts.
-void writeOneListFile(FileSystem& fs, const std::string& path, const Selection& selection,
+bool fitsOnOneLine(std::string_view key) { return !hasControlCharacter(key); }
+
+// Writes one list file; only a file written completely counts. A source
+// whose path would break its line is left out; a "*" list file (|ownSource|)
+// that is left without sources is not written.
+void writeOneListFile(FileSystem& fs, const std::string& path, const Selection& all, bool ownSource,
                       Reporter& reporter, WriteCounts& counts) {
+  std::vector<std::string_view> dropped;
+  const Selection selection = keepSources(all, fitsOnOneLine, dropped);
+  for (std::string_view key : dropped) reporter.sourceLeftOut(FileKind::List, key, path);
+  if (ownSource && selection.sources.empty()) return;
   OutputFile file;
   if (!openListFile(fs, file, path, reporter)) return;
   const std::uint32_t names = writeListLines(file.stream(), selection);
@@ -112,13 +120,13 @@ WriteCounts writeListFiles(FileSystem& fs, const RunSettings& settings,
     for (std::size_t s = 0; s < catalogue.sourceCount(0); ++s) {
       std::string name = platform::splitPath(catalogue.sourceKey(0, s)).name;
       std::string path = platform::mergePath(list.drive, list.directory, name, ".lst");
-      writeOneListFile(fs, path, selectSources(catalogue, SelectionScope::OneSource, s), reporter,
-                       counts);
+      writeOneListFile(fs, path, selectSources(catalogue, SelectionScope::OneSource, s), true,
+                       reporter, counts);
     }
   } else {
     std::string path = platform::mergePath(list.drive, list.directory, list.name, ".lst");
-    writeOneListFile(fs, path, selectSources(catalogue, SelectionScope::AllSources, 0), reporter,
-                     counts);
+    writeOneListFile(fs, path, selectSources(catalogue, SelectionScope::AllSources, 0), false,
+                     reporter, counts);
   }
   return counts;
 }

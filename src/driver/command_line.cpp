@@ -145,7 +145,7 @@ void applyWord(std::string_view word, RunSettings& settings, FileSystem& fs) {
       settings.outputPath = std::string(word);
     } else if (equalsIgnoreCase(extension, ".lst")) {
       settings.listPath = std::string(word);
-    } else {
+    } else if (platform::shellExpandsPatterns()) {
       settings.morePatterns.emplace_back(word);
     }
   }

@@ -50,9 +50,11 @@ TEST(ParseSettings, WordTable) {
       {{"a.inc", "b.pov", "c.lst", "d.txt"},
        [](auto& s) {
          return s.inputPattern == "a.inc" && s.outputPath == "b.pov" && s.listPath == "c.lst" &&
-                s.morePatterns == std::vector<std::string>{"d.txt"};
+                s.morePatterns == (platform::shellExpandsPatterns()
+                                       ? std::vector<std::string>{"d.txt"}
+                                       : std::vector<std::string>{});
        },
-       "plain words"},
+       "plain words (further ones are more files only where the shell expands patterns)"},
       {{"x.lst"},
        [](auto& s) { return s.inputPattern == "x.lst" && s.listPath.empty(); },
        "first plain word is the pattern"},
@@ -100,6 +102,11 @@ TEST(ParseSettings, WordTable) {
        [](auto& s) { return s.kind == DeclarationKind::Texture; },
        "/KTEXTURES undoes /COLORS"},
       {{"/KCOLORS"}, [](auto& s) { return s.kind == DeclarationKind::Color; }, "/KCOLORS"},
+      {{"/MATERIALS", "/PIGMENTS"},
+       [](auto& s) {
+         return s.kind == DeclarationKind::Texture && s.modifiers == "ATERIALS" && s.pausePerScreen;
+       },
+       "kind words without /K stay /M and /P"},
       {{"--kind=pigments"}, [](auto& s) { return s.kind == DeclarationKind::Pigment; }, "--kind="},
       {{"--kind=Materials", "/KPIGMENT", "/K", "/KSKIES", "--kind=", "--KIND=finishes"},
        [](auto& s) { return s.kind == DeclarationKind::Material && s.inputPattern.empty(); },

@@ -8,17 +8,16 @@
 
 namespace {
 
-std::string quoted(std::string_view path) { return "\"" + std::string(path) + "\""; }
-
-// |text| in double quotes, control characters shown in caret form.
-std::string shownQuoted(std::string_view text) { return quoted(terminalSafe(text)); }
+// A path or name in double quotes. Control characters, which a file name may
+// hold, are shown in caret form so that they cannot act on the terminal.
+std::string quoted(std::string_view path) { return "\"" + terminalSafe(path) + "\""; }
 
 std::size_t indexOf(FileKind kind) { return static_cast<std::size_t>(kind); }
 
 }  // namespace
 
 void ConsoleReporter::sourceListed(std::string_view path, std::string_view listing) {
-  console_.line(path);
+  console_.line(terminalSafe(path));
   if (!console_.countsLines(pagePerScreen_)) {
     console_.write(listing);
     return;
@@ -32,7 +31,7 @@ void ConsoleReporter::sourceListed(std::string_view path, std::string_view listi
 }
 
 void ConsoleReporter::listFileRead(std::string_view path) {
-  console_.line(path);
+  console_.line(terminalSafe(path));
   console_.pauseAfterLine(pagePerScreen_);
 }
 
@@ -102,12 +101,12 @@ void ConsoleReporter::pairRefused(PairRefusal why, std::string_view outputPath) 
 // the system keeps diagnostics apart, else console lines of their own. Names
 // in them are shown harmlessly, whatever bytes they hold.
 void ConsoleReporter::readFailed(std::string_view path, std::string_view reason) {
-  console_.notice("error reading " + shownQuoted(path) + ": " + std::string(reason));
+  console_.notice("error reading " + quoted(path) + ": " + std::string(reason));
 }
 
 void ConsoleReporter::listLineSkipped(std::string_view path, std::uint32_t line,
                                       std::string_view name) {
-  console_.notice(shownQuoted(path) + ", line " + std::to_string(line) + ": " + shownQuoted(name) +
+  console_.notice(quoted(path) + ", line " + std::to_string(line) + ": " + quoted(name) +
                   " is not a valid name; line skipped");
 }
 
@@ -115,12 +114,12 @@ void ConsoleReporter::sourceLeftOut(FileKind kind, std::string_view path,
                                     std::string_view outputPath) {
   const std::string_view where = kind == FileKind::List ? " cannot be written into a list file line"
                                                         : " cannot be named in an #include line";
-  console_.notice(shownQuoted(path) + std::string(where) + "; its names are left out of " +
-                  shownQuoted(outputPath));
+  console_.notice(quoted(path) + std::string(where) + "; its names are left out of " +
+                  quoted(outputPath));
 }
 
 void ConsoleReporter::sceneNotNameable(std::string_view scenePath) {
-  console_.notice(shownQuoted(scenePath) + " cannot be named in its INI file; not written");
+  console_.notice(quoted(scenePath) + " cannot be named in its INI file; not written");
 }
 
 void printNameRefusal(std::string_view outputPath, Console& console) {

@@ -23,13 +23,12 @@ constexpr std::size_t kFilesAheadPerThread = 4;
 
 // The first path of the command line that the system could not take.
 const std::string* tooLongPath(const RunSettings& settings) {
-  const std::size_t limit = platform::maxPathLength();
   for (const std::string* path :
        {&settings.inputPattern, &settings.outputPath, &settings.templatePath, &settings.listPath}) {
-    if (path->size() > limit) return path;
+    if (!platform::pathFits(*path)) return path;
   }
   for (const std::string& pattern : settings.morePatterns)
-    if (pattern.size() > limit) return &pattern;
+    if (!platform::pathFits(pattern)) return &pattern;
   return nullptr;
 }
 
@@ -129,9 +128,8 @@ int runProgram(const std::vector<std::string>& words, Console& console, FileSyst
 int runProgram(int argc, char** argv) {
   platform::guardStandardStreams();
   std::ios::sync_with_stdio(false);
-  std::vector<std::string> words;
-  words.push_back(platform::programPath(argc > 0 ? argv[0] : nullptr));
-  for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
+  platform::prepareProcess();
+  std::vector<std::string> words = platform::commandLine(argc, argv);
   Console& console = Console::standard();
   int status = runProgram(words, console, diskFileSystem());
   console.flush();

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/memory_file_system.h"
@@ -160,4 +162,68 @@ TEST(Program, FailedRenameNamesItsFile) {
     EXPECT_NE(result.console.find("Nothing done."), std::string::npos) << c.target;
     EXPECT_EQ(result.status, 1) << c.target;
   }
+}
+
+// A file that cannot be read to its end is reported with the system's reason
+// and counts as not read; the run goes on, and no old file is changed by
+// what was half read.
+TEST(Program, ReadErrorsAreReportedAndTheRunGoesOn) {
+  const std::string r = root();
+  // The test runner may name the configuration file to use.
+  const char* chosen = std::getenv("SWATCHER_CONFIG");
+  const std::string config =
+      chosen && platform::searchesConfigDirectories() ? chosen : r + "bin/swatcher.ini";
+  const std::string reason = std::make_error_code(std::errc::io_error).message();
+  const struct {
+    std::string failing;
+    std::vector<std::string> args;
+    std::string summary;
+    std::vector<std::string> unchanged;
+  } cases[] = {
+      {r + "lib/b.inc",
+       {r + "lib/*.inc", "-O" + r + "out/all", "@" + r + "out/all"},
+       "Written 2 textures to POV file",
+       {}},
+      {r + "lib/old.lst", {"@" + r + "lib/old.lst", "-O" + r + "out/*"}, "No textures found", {}},
+      {r + "lib/tpl.pov",
+       {r + "lib/a.inc", "/T" + r + "lib/tpl.pov", "-O" + r + "out/tpl"},
+       "Nothing done.",
+       {"out/tpl.ini"}},
+      {config, {r + "lib/a.inc", "-O" + r + "out/all"}, "Written 2 textures", {}},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem fs;
+    addLibrary(fs);
+    fs.addFile(config, "WIDTH = 640\nHEIGHT = 480\n");
+    std::vector<std::string> before(c.unchanged.size());
+    for (std::size_t k = 0; k < c.unchanged.size(); ++k) fs.read(r + c.unchanged[k], before[k]);
+    fs.failReading(c.failing);
+    const RunResult result = run(fs, c.args, "a a a");
+    EXPECT_NE(result.console.find(">>> error reading \""), std::string::npos) << c.failing << ":\n"
+                                                                              << result.console;
+    EXPECT_NE(result.console.find(c.summary), std::string::npos) << c.failing << ":\n"
+                                                                 << result.console;
+    // The path is shown as the run formed it (made absolute for a list file).
+    const std::string name = c.failing.substr(c.failing.rfind('/') + 1);
+    EXPECT_NE(result.console.find(name + "\": " + reason), std::string::npos) << c.failing << ":\n"
+                                                                              << result.console;
+    for (std::size_t k = 0; k < c.unchanged.size(); ++k) {
+      std::string now;
+      EXPECT_TRUE(fs.read(r + c.unchanged[k], now) && now == before[k])
+          << c.failing << ": " << c.unchanged[k];
+    }
+    for (const auto& [path, content] : fs.files())
+      EXPECT_EQ(path.find(".tmp"), std::string::npos) << c.failing << ": left " << path;
+  }
+  // The unreadable configuration file gives neither settings nor lines.
+  MemoryFileSystem fs;
+  addLibrary(fs);
+  fs.addFile(config, "WIDTH = 640\nHEIGHT = 480\n");
+  fs.failReading(config);
+  run(fs, {r + "lib/a.inc", "-O" + r + "out/all"}, "a a");
+  std::string ini;
+  ASSERT_TRUE(fs.read(r + "out/all.ini", ini));
+  EXPECT_EQ(ini.rfind(";Values from swatcher.ini\n;Values defined with swatcher\nWidth=320\n", 0),
+            0u)
+      << ini;
 }

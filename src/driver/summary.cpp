@@ -6,7 +6,8 @@ namespace {
 
 std::string plural(std::uint32_t count) { return count == 1 ? "" : "s"; }
 
-std::string quoted(std::string_view path) { return "\"" + std::string(path) + "\""; }
+// Control characters of a path are shown in caret form (see terminalSafe).
+std::string quoted(std::string_view path) { return "\"" + terminalSafe(path) + "\""; }
 
 std::string counted(std::uint32_t count, std::string_view kind) {
   return std::to_string(count) + " " + std::string(kind) + plural(count);

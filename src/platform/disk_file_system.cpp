@@ -74,7 +74,8 @@ class DiskFileSystem : public FileSystem {
   }
 
   std::unique_ptr<std::istream> openForReading(std::string_view path) override {
-    auto in = std::make_unique<std::ifstream>(std::string(path), std::ios::binary);
+    auto in = std::make_unique<std::ifstream>();
+    platform::openStream(*in, path, std::ios::binary);
     if (!*in) return nullptr;
     return in;
   }

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <ios>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +36,8 @@ enum class SearchFilter {
 // when nothing matches or the directory cannot be read.
 bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEntry>& entries);
 
-// True when |name| matches the wildcard |pattern| under the system's case rule.
+// True when |name| matches the wildcard |pattern| as the system's own file
+// search would match it, under the system's case rule.
 bool matchWildcard(std::string_view pattern, std::string_view name);
 
 // A path taken apart. |drive| is always empty where the system has no drives;
@@ -62,8 +65,9 @@ char separator();
 // path limit or the current directory is unknown.
 bool makeAbsolute(std::string& path);
 
-// The longest path the system accepts, in characters.
-std::size_t maxPathLength();
+// True when |path| is within the system's limit on path length (the limit of
+// its absolute form where the system counts that).
+bool pathFits(std::string_view path);
 
 // True when the system compares file names ignoring letter case.
 bool namesIgnoreCase();
@@ -71,6 +75,11 @@ bool namesIgnoreCase();
 // True when an absolute path may begin with "/", so that a command-line word
 // beginning with "/" may be a path rather than an option.
 bool slashMayStartPath();
+
+// True when the command shell expands wildcard patterns before the program
+// starts, so that further plain words are more files to scan; otherwise they
+// are ignored.
+bool shellExpandsPatterns();
 
 // The form in which a path is stored as a catalogue key and listed (the
 // scanner and the list reader apply it).
@@ -121,6 +130,18 @@ bool replaceFile(std::string_view from, std::string_view to);
 
 // Removes the file at |path|.
 bool deleteFile(std::string_view path);
+
+// Opens |stream| on the file at |path|, a name in any script and of any
+// length the system takes, as the stream's own open would with |mode|.
+void openStream(std::ifstream& stream, std::string_view path, std::ios::openmode mode);
+
+// Sets the process up at the start of a run: an interrupt (Ctrl+C) is
+// handled alike wherever it comes, and the console shows the program's text.
+void prepareProcess();
+
+// The command-line words, the first being the program's own full path
+// (programPath), all as the program's text (UTF-8 on Windows).
+std::vector<std::string> commandLine(int argc, char** argv);
 
 // Puts the null device on every standard descriptor (input, output, error)
 // that the program was started with closed, so that no file opened later

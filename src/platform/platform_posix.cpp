@@ -208,7 +208,7 @@ std::string mergePath(std::string_view drive, std::string_view directory, std::s
 
 char separator() { return '/'; }
 
-std::size_t maxPathLength() { return PATH_MAX - 1; }
+bool pathFits(std::string_view path) { return path.size() < PATH_MAX; }
 
 bool makeAbsolute(std::string& path) {
   std::string full;
@@ -240,7 +240,7 @@ bool makeAbsolute(std::string& path) {
     result += component;
   }
   if (result.empty()) result = "/";
-  if (result.size() > maxPathLength()) return false;
+  if (!pathFits(result)) return false;
   path = std::move(result);
   return true;
 }
@@ -248,6 +248,8 @@ bool makeAbsolute(std::string& path) {
 bool namesIgnoreCase() { return false; }
 
 bool slashMayStartPath() { return true; }
+
+bool shellExpandsPatterns() { return true; }
 
 std::string storedPathCase(std::string_view path) { return toString(path); }
 
@@ -346,6 +348,21 @@ bool deleteFile(std::string_view path) {
   bool removed = ::unlink(toString(path).c_str()) == 0;
   forgetTemp(path);
   return removed;
+}
+
+void openStream(std::ifstream& stream, std::string_view path, std::ios::openmode mode) {
+  stream.open(toString(path), mode);
+}
+
+// The signal handlers are installed with the first temporary file: until
+// then the default action of a signal is what the program would do anyway.
+void prepareProcess() {}
+
+std::vector<std::string> commandLine(int argc, char** argv) {
+  std::vector<std::string> words;
+  words.push_back(programPath(argc > 0 ? argv[0] : nullptr));
+  for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
+  return words;
 }
 
 void guardStandardStreams() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -185,7 +186,7 @@ TEST(Platform, PathsOnPosix) {
   std::string relative = "x/y";
   ASSERT_TRUE(platform::makeAbsolute(relative));
   EXPECT_EQ(relative, (fs::current_path() / "x/y").string());
-  std::string tooLong = "/" + std::string(platform::maxPathLength() + 5, 'a');
+  std::string tooLong = "/" + std::string(PATH_MAX + 5, 'a');
   std::string before = tooLong;
   EXPECT_FALSE(platform::makeAbsolute(tooLong));
   EXPECT_EQ(tooLong, before);
@@ -252,14 +253,23 @@ TEST(Platform, PathsOnWindows) {
   ASSERT_TRUE(platform::makeAbsolute(relative));
   EXPECT_EQ(relative, (fs::current_path() / "x\\y").string());
 
-  // "C:\" and the name: the limit counts every character.
-  std::size_t room = platform::maxPathLength() - 3;
-  std::string fits = "C:\\" + std::string(room, 'a');
-  EXPECT_TRUE(platform::makeAbsolute(fits));
-  std::string tooLong = "C:\\" + std::string(room + 1, 'a');
+  // Past the classic 260 characters paths still work; the limit is that of
+  // the "\\?\" form, 32767 UTF-16 units with the prefix and terminator.
+  std::string longer = "C:\\" + std::string(300, 'a');
+  EXPECT_TRUE(platform::makeAbsolute(longer));
+  EXPECT_TRUE(platform::pathFits(longer));
+  std::string fits = "C:\\" + std::string(32762 - 3, 'a');
+  EXPECT_TRUE(platform::pathFits(fits));
+  std::string tooLong = fits + "a";
+  EXPECT_FALSE(platform::pathFits(tooLong));
   std::string before = tooLong;
   EXPECT_FALSE(platform::makeAbsolute(tooLong));
   EXPECT_EQ(tooLong, before);
+  // The limit counts UTF-16 units, not the bytes of the UTF-8 text: 20000
+  // CJK characters are 60000 bytes but fit.
+  std::string wide = "C:\\";
+  for (int i = 0; i < 20000; ++i) wide += "\xE6\x97\xA5";
+  EXPECT_TRUE(platform::pathFits(wide));
 }
 
 TEST(Platform, CaseRuleOnWindows) {
@@ -268,6 +278,88 @@ TEST(Platform, CaseRuleOnWindows) {
   EXPECT_EQ(platform::reportedPathCase("out\\Sub/scene.pov"), "OUT\\SUB/SCENE.POV");
   EXPECT_TRUE(platform::matchWildcard("*.INC", "a.inc"));
   EXPECT_TRUE(platform::matchWildcard("T?X*", "tex.inc"));
+}
+
+TEST(Platform, WildcardsOnWindows) {
+  // The system's own reading of the DOS forms, but never an 8.3 alias.
+  const struct {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  } cases[] = {
+      {"*.*", "noext", true},
+      {"*.*", ".hidden", true},
+      {"noext.*", "noext", true},
+      {"noext.*", "noext.inc", true},
+      {"noext.*", "noextra", false},
+      {"*.", "noext", true},
+      {"*.", "a.inc", false},
+      {"n*.", "noext", true},
+      {"*.inc", "a.b.inc", true},
+      {"*.inc", "notes.incl", false},
+      {"*.inc", "NOTES~1.INC", true},  // only when it is the real name
+      {"a?.inc", "a.inc", true},
+      {"a?.inc", "ab.inc", true},
+      {"a?c", "a.c", false},
+      {"*.INC", "\xC3\xBC.inc", true},
+      {"\xC3\x9C*",
+       "\xC3\xBC"
+       "ber.inc",
+       true},  // the system's case rule, beyond ASCII
+      {"\xE6\x97\xA5*.inc", "\xE6\x97\xA5\xE6\x9C\xAC.inc", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::matchWildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+// Names in any script and paths beyond 260 characters, through every file
+// service the program uses.
+TEST_F(PlatformFiles, UnicodeAndLongPathsOnWindows) {
+  const std::string nihon = "\xE6\x97\xA5\xE6\x9C\xAC";  // two CJK characters
+  const std::string cafe = "caf\xC3\xA9";
+  const std::string top = dir_.string() + "\\" + cafe;
+  std::string deep = top;
+  while (deep.size() < 300) deep += "\\" + nihon + std::string(20, 'd');
+  fs::create_directories(fs::path(std::u8string(deep.begin(), deep.end())));
+  for (const std::string& directory : {top, deep}) {
+    SCOPED_TRACE(directory.size());
+    const std::string file = directory + "\\" + nihon + ".inc";
+    const std::string text = "#declare T = texture {}\n";
+    platform::TempFile temp;
+    ASSERT_TRUE(platform::createTempBeside(file, temp));
+    EXPECT_TRUE(platform::writeTemp(temp, text.data(), text.size()));
+    EXPECT_TRUE(platform::closeTemp(temp));
+    ASSERT_TRUE(platform::replaceFile(temp.path, file));
+
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(
+        platform::findFiles(directory + "\\*.inc", platform::SearchFilter::OrdinaryFiles, entries));
+    EXPECT_EQ(names(entries), (std::vector<std::string>{nihon + ".inc"}));
+    EXPECT_TRUE(platform::isOrdinaryFile(file));
+    std::ifstream in;
+    platform::openStream(in, file, std::ios::binary);
+    std::string word;
+    in >> word;
+    EXPECT_EQ(word, "#declare");
+    in.close();  // Windows replaces no open file
+
+    std::string absolute = file;
+    ASSERT_TRUE(platform::makeAbsolute(absolute));
+    EXPECT_EQ(absolute, file);
+    ASSERT_TRUE(platform::createTempBeside(file, temp));
+    EXPECT_TRUE(platform::closeTemp(temp));
+    EXPECT_TRUE(platform::replaceFile(temp.path, file));
+    EXPECT_TRUE(platform::isReplaceable(file));
+    EXPECT_TRUE(platform::deleteFile(file));
+    EXPECT_FALSE(platform::entryExists(file));
+  }
+  // The fixture's clean-up walks within the classic path limit: the deep
+  // directories go first, one by one.
+  for (std::string level = deep; level.size() > top.size(); level.erase(level.rfind('\\'))) {
+    std::string longForm = "\\\\?\\" + level;
+    EXPECT_TRUE(
+        ::RemoveDirectoryW(fs::path(std::u8string(longForm.begin(), longForm.end())).c_str()));
+  }
 }
 
 TEST_F(PlatformFiles, AttributesOnWindows) {

@@ -1,6 +1,8 @@
 // Windows implementation of the platform services: drive letters, "\" and
 // "/" separators, names compared ignoring case, the hidden attribute, entries
-// in the order the file system returns them.
+// in the order the file system returns them. Paths are UTF-8 inside the
+// program; they reach the system through its wide ("W") functions, in the
+// "\\?\" form when they are longer than the classic 260 characters.
 #include "platform/platform.h"
 #include "platform/platform_shared.h"
 
@@ -12,9 +14,13 @@
 #endif
 #include <conio.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
+#include <streambuf>
 #include <thread>
 
 // The C runtime of MinGW would otherwise expand wildcards in the command
@@ -28,13 +34,65 @@ namespace platform {
 namespace {
 
 constexpr int kDefaultBottomRow = 25;
-constexpr std::size_t kPathLimit = MAX_PATH - 1;
+// The longest path the wide functions take, in UTF-16 units without the
+// terminator, and the length from which a path needs the "\\?\" form: a
+// directory path must leave room for an 8.3 name (MAX_PATH - 12).
+constexpr std::size_t kWidePathLimit = 32767 - 1;
+constexpr std::size_t kClassicPathLimit = MAX_PATH - 12;
 // The exit status Windows gives a program ended by Ctrl+C.
 constexpr UINT kControlCExit = 0xC000013A;
 // Ctrl+C as _getch reads it: the console is in raw mode during the wait.
 constexpr int kControlCKey = 3;
 
 std::string toString(std::string_view text) { return std::string(text); }
+
+std::wstring widen(std::string_view text) {
+  if (text.empty()) return std::wstring();
+  int size =
+      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                        size);
+  return result;
+}
+
+std::string narrow(std::wstring_view text) {
+  if (text.empty()) return std::string();
+  int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                   0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
+                        nullptr, nullptr);
+  return result;
+}
+
+// The system's absolute form of |path|: current drive and directory put in,
+// "." and ".." resolved, "/" turned into "\". Empty when it has none.
+std::wstring fullPathOf(const std::wstring& path) {
+  DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return std::wstring();
+  std::wstring buffer(size, L'\0');
+  DWORD length = ::GetFullPathNameW(path.c_str(), size, buffer.data(), nullptr);
+  if (length == 0 || length >= size) return std::wstring();
+  buffer.resize(length);
+  return buffer;
+}
+
+bool hasLongPrefix(std::wstring_view path) { return path.substr(0, 4) == L"\\\\?\\"; }
+
+// |path| as the wide functions take it. A path whose absolute form is short
+// goes as it is; a longer one goes absolute with the "\\?\" prefix
+// ("\\?\UNC\" for a share), which lifts the 260-character limit. The
+// absolute form counts because a short relative path may be long once the
+// current directory is put in front of it.
+std::wstring systemPath(std::string_view path) {
+  std::wstring wide = widen(path);
+  if (hasLongPrefix(wide)) return wide;
+  std::wstring full = fullPathOf(wide);
+  if (full.size() < kClassicPathLimit) return wide;
+  if (full.substr(0, 2) == L"\\\\") return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -59,7 +117,7 @@ std::size_t nameStart(std::string_view path) {
   return last == std::string_view::npos ? driveLength(path) : last + 1;
 }
 
-DWORD attributesOf(std::string_view path) { return ::GetFileAttributesA(toString(path).c_str()); }
+DWORD attributesOf(std::string_view path) { return ::GetFileAttributesW(systemPath(path).c_str()); }
 
 bool isPlainFile(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES &&
@@ -82,7 +140,7 @@ bool identityOf(HANDLE handle, FileIdentity& identity) {
 }
 
 bool identityOf(std::string_view path, FileIdentity& identity) {
-  HANDLE handle = ::CreateFileA(toString(path).c_str(), 0,
+  HANDLE handle = ::CreateFileW(systemPath(path).c_str(), 0,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
@@ -102,7 +160,7 @@ bool sameIdentity(const FileIdentity& a, const FileIdentity& b) {
 // and whoever takes it out of the slot first closes it.
 constexpr int kTempSlots = 8;
 struct TempSlot {
-  char path[MAX_PATH];
+  wchar_t path[kWidePathLimit + 1];
   void* volatile handle;
   volatile LONG used;
 };
@@ -119,33 +177,87 @@ void removeUnfinishedTemps() {
   for (TempSlot& slot : tempSlots) {
     if (!slot.used) continue;
     closeSlotHandle(slot);
-    ::DeleteFileA(slot.path);
+    ::DeleteFileW(slot.path);
     ::InterlockedExchange(&slot.used, 0);
   }
 }
 
-BOOL WINAPI onConsoleControl(DWORD) {
-  removeUnfinishedTemps();
-  // Ends the program as the system's own handler would.
-  ::ExitProcess(kControlCExit);
-  return TRUE;
+// Text for a console window, written as UTF-16 so that the window shows
+// names in any script whatever its code page (the C runtime would read the
+// UTF-8 bytes in the code page of its locale). Into a pipe or a file the
+// program's streams stay as they are.
+class ConsoleBuffer : public std::streambuf {
+ public:
+  explicit ConsoleBuffer(HANDLE console) : console_(console) { setp(text_, text_ + sizeof text_); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!send()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return send() ? 0 : -1; }
+
+ private:
+  // Writes the buffered text but an unfinished UTF-8 sequence at its end,
+  // which waits for the rest of its bytes.
+  bool send() {
+    std::size_t size = static_cast<std::size_t>(pptr() - pbase());
+    std::size_t complete = size;
+    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+      unsigned char byte = static_cast<unsigned char>(text_[size - back]);
+      if ((byte & 0xC0) == 0x80) continue;
+      std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+      if (length > back) complete = size - back;
+      break;
+    }
+    std::wstring wide = widen(std::string_view(text_, complete));
+    DWORD written = 0;
+    bool sent = wide.empty() || ::WriteConsoleW(console_, wide.data(),
+                                                static_cast<DWORD>(wide.size()), &written, nullptr);
+    std::copy(text_ + complete, text_ + size, text_);
+    setp(text_, text_ + sizeof text_);
+    pbump(static_cast<int>(size - complete));
+    return sent;
+  }
+
+  HANDLE console_;
+  char text_[4096];
+};
+
+// Puts |stream| on a console buffer when |handle| is a console window.
+void writeToConsole(std::ostream& stream, DWORD handle) {
+  HANDLE console = ::GetStdHandle(handle);
+  DWORD mode;
+  if (console == nullptr || console == INVALID_HANDLE_VALUE || !::GetConsoleMode(console, &mode))
+    return;
+  // Never destroyed: the standard streams are flushed into it after the
+  // last static object has gone.
+  ConsoleBuffer* buffer = new ConsoleBuffer(console);
+  stream.flush();
+  stream.rdbuf(buffer);
 }
 
-void installControlHandler() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  ::SetConsoleCtrlHandler(onConsoleControl, TRUE);
+// Ctrl+C, Ctrl+Break or closing the console window, wherever the program is:
+// at a prompt, while writing, or in between. Unfinished temporary files go,
+// and the program ends as the system's own handler would end it.
+[[noreturn]] void endByInterrupt() {
+  removeUnfinishedTemps();
+  ::ExitProcess(kControlCExit);
 }
+
+BOOL WINAPI onConsoleControl(DWORD) { endByInterrupt(); }
 
 // Returns the slot that now keeps |handle|, or null when all are taken.
-TempSlot* rememberTemp(const std::string& path, HANDLE handle) {
-  installControlHandler();
-  if (path.size() >= MAX_PATH) return nullptr;
+TempSlot* rememberTemp(const std::wstring& path, HANDLE handle) {
+  if (path.size() > kWidePathLimit) return nullptr;
   for (TempSlot& slot : tempSlots) {
     if (slot.used) continue;
     path.copy(slot.path, path.size());
-    slot.path[path.size()] = '\0';
+    slot.path[path.size()] = L'\0';
     slot.handle = handle;
     ::InterlockedExchange(&slot.used, 1);
     return &slot;
@@ -154,8 +266,9 @@ TempSlot* rememberTemp(const std::string& path, HANDLE handle) {
 }
 
 TempSlot* slotOf(std::string_view path) {
+  std::wstring wide = systemPath(path);
   for (TempSlot& slot : tempSlots)
-    if (slot.used && path == slot.path) return &slot;
+    if (slot.used && wide == slot.path) return &slot;
   return nullptr;
 }
 
@@ -163,11 +276,81 @@ void forgetTemp(std::string_view path) {
   if (TempSlot* slot = slotOf(path)) ::InterlockedExchange(&slot->used, 0);
 }
 
+// Wildcards as the system's own search reads them: a "*" before a "." stops
+// at the name's last dot, a "." before "*", "?" or the end also matches the
+// end of a name without extension ("noext.*" finds "noext", "*." finds the
+// names without a dot), and a "?" matches one character other than a dot,
+// or nothing at a dot or the end. Letter case is compared by the system's
+// rule. Only long names are matched: a search by the system would also
+// match their short 8.3 aliases ("*.inc" would find "notes.incl" through
+// "NOTES~1.INC").
+constexpr wchar_t kDosStar = 1;
+constexpr wchar_t kDosQuestion = 2;
+constexpr wchar_t kDosDot = 3;
+
+std::wstring upperCase(std::wstring text) {
+  if (!text.empty()) ::CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+std::wstring dosPattern(std::wstring_view pattern) {
+  std::wstring result;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    wchar_t c = pattern[i];
+    wchar_t next = i + 1 < pattern.size() ? pattern[i + 1] : L'\0';
+    if (c == L'?') {
+      result += kDosQuestion;
+    } else if (c == L'.' && (next == L'\0' || next == L'*' || next == L'?')) {
+      result += kDosDot;
+    } else if (c == L'*' && next == L'.') {
+      result += kDosStar;
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
+bool dosMatch(std::wstring_view pattern, std::wstring_view name) {
+  const std::size_t p = pattern.size(), n = name.size();
+  const std::size_t lastDot = name.rfind(L'.');
+  // can[i * (n + 1) + j]: the pattern from i matches the name from j;
+  // filled from the ends.
+  std::vector<char> can((p + 1) * (n + 1), 0);
+  auto at = [&can, n](std::size_t i, std::size_t j) -> char& { return can[i * (n + 1) + j]; };
+  at(p, n) = 1;
+  for (std::size_t i = p; i-- > 0;) {
+    for (std::size_t j = n + 1; j-- > 0;) {
+      wchar_t c = pattern[i];
+      bool ok = false;
+      if (c == L'*') {
+        ok = at(i + 1, j) || (j < n && at(i, j + 1));
+      } else if (c == kDosStar) {
+        std::size_t end = lastDot == std::wstring_view::npos || lastDot < j ? n : lastDot;
+        ok = at(i + 1, j) || (j < end && at(i, j + 1));
+      } else if (c == kDosQuestion) {
+        if (j < n && name[j] != L'.') {
+          ok = at(i + 1, j + 1);
+        } else {
+          std::size_t k = i;
+          while (k < p && pattern[k] == kDosQuestion) ++k;
+          ok = at(k, j);
+        }
+      } else if (c == kDosDot) {
+        ok = j < n && name[j] == L'.' ? at(i + 1, j + 1) : j == n && at(i + 1, j);
+      } else {
+        ok = j < n && name[j] == c && at(i + 1, j + 1);
+      }
+      at(i, j) = ok;
+    }
+  }
+  return at(0, 0);
+}
+
 }  // namespace
 
 bool matchWildcard(std::string_view pattern, std::string_view name) {
-  return matchWildcardWith(pattern, name,
-                           [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
+  return dosMatch(dosPattern(upperCase(widen(pattern))), upperCase(widen(name)));
 }
 
 bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEntry>& entries) {
@@ -177,23 +360,25 @@ bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEnt
   std::string_view namePattern = pattern.substr(start);
   if (namePattern.empty()) return false;
 
-  // The system's own matching would also match the short 8.3 aliases of
-  // long names ("*.inc" finds "notes.incl" through "NOTES~1.INC"), so every
-  // name of the directory is read and matched here.
+  // With wildcards every name of the directory is read and matched here
+  // (see dosMatch); a plain name is looked up directly.
   const bool allDirectories = filter == SearchFilter::FilesAndAllDirectories;
   bool wildcard = hasWildcard(namePattern) || allDirectories;
-  std::string search = wildcard ? directory + "*" : toString(pattern);
-  WIN32_FIND_DATAA found;
-  HANDLE handle = ::FindFirstFileA(search.c_str(), &found);
+  std::wstring matchPattern = dosPattern(upperCase(widen(namePattern)));
+  std::wstring search = systemPath(wildcard ? directory + "*" : toString(pattern));
+  WIN32_FIND_DATAW found;
+  HANDLE handle = ::FindFirstFileExW(search.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                     nullptr, 0);
   if (handle == INVALID_HANDLE_VALUE) return false;
   do {
-    std::string_view name(found.cFileName);
-    if (name == "." || name == "..") continue;
+    std::wstring_view wideName(found.cFileName);
+    if (wideName == L"." || wideName == L"..") continue;
     DWORD attributes = found.dwFileAttributes;
     const bool anyName = allDirectories && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (wildcard && !anyName && !matchWildcard(namePattern, name)) continue;
+    if (wildcard && !anyName && !dosMatch(matchPattern, upperCase(std::wstring(wideName))))
+      continue;
     DirEntry entry;
-    entry.name = toString(name);
+    entry.name = narrow(wideName);
     entry.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     entry.isHidden = (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     bool system = (attributes & FILE_ATTRIBUTE_SYSTEM) != 0;
@@ -208,7 +393,7 @@ bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEnt
       continue;
     }
     entries.push_back(std::move(entry));
-  } while (::FindNextFileA(handle, &found));
+  } while (::FindNextFileW(handle, &found));
   ::FindClose(handle);
   return !entries.empty();
 }
@@ -245,22 +430,27 @@ std::string mergePath(std::string_view drive, std::string_view directory, std::s
 
 char separator() { return '\\'; }
 
-std::size_t maxPathLength() { return kPathLimit; }
+bool pathFits(std::string_view path) {
+  std::wstring wide = widen(path);
+  if (hasLongPrefix(wide)) return wide.size() <= kWidePathLimit;
+  std::wstring full = fullPathOf(wide);
+  if (full.empty()) full = wide;
+  // The "\\?\" prefix (or "\\?\UNC\" in place of "\\") that a long path gets.
+  std::size_t prefix = full.substr(0, 2) == L"\\\\" ? 6 : 4;
+  return full.size() < kClassicPathLimit || full.size() + prefix <= kWidePathLimit;
+}
 
 bool makeAbsolute(std::string& path) {
   // The system resolves the current drive and its current directory, "."
   // and ".." as text, and turns "/" into "\".
-  std::string input = path.empty() ? std::string(".") : path;
-  DWORD size = ::GetFullPathNameA(input.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return false;
-  std::vector<char> buffer(size + 1);
-  DWORD length = ::GetFullPathNameA(input.c_str(), size + 1, buffer.data(), nullptr);
-  if (length == 0 || length > size) return false;
-  std::string result(buffer.data(), length);
+  std::wstring full = fullPathOf(widen(path.empty() ? std::string_view(".") : path));
+  if (full.empty()) return false;
   // A trailing separator goes, except after a bare drive ("C:\").
-  if (result.size() > 1 && isSeparator(result.back()) && result[result.size() - 2] != ':')
-    result.pop_back();
-  if (result.size() > maxPathLength()) return false;
+  if (full.size() > 1 && isSeparator(static_cast<char>(full.back())) &&
+      full[full.size() - 2] != L':')
+    full.pop_back();
+  std::string result = narrow(full);
+  if (!pathFits(result)) return false;
   path = std::move(result);
   return true;
 }
@@ -269,6 +459,9 @@ bool namesIgnoreCase() { return true; }
 
 // Paths begin with a drive or "\\"; "/" always starts an option.
 bool slashMayStartPath() { return false; }
+
+// The program expands its patterns itself; further plain words are ignored.
+bool shellExpandsPatterns() { return false; }
 
 std::string storedPathCase(std::string_view path) {
   std::string result = toString(path);
@@ -308,7 +501,8 @@ bool createTempBeside(std::string_view target, TempFile& temp) {
     std::snprintf(name, sizeof name, "~sw%06lx.tmp",
                   static_cast<unsigned long>((seed + ++counter * 7919u) & 0xFFFFFFu));
     std::string candidate = directory + name;
-    HANDLE handle = ::CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    std::wstring wide = systemPath(candidate);
+    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       if (::GetLastError() == ERROR_FILE_EXISTS || ::GetLastError() == ERROR_ALREADY_EXISTS)
@@ -317,7 +511,7 @@ bool createTempBeside(std::string_view target, TempFile& temp) {
     }
     temp.path = std::move(candidate);
     temp.handle = reinterpret_cast<std::intptr_t>(handle);
-    rememberTemp(temp.path, handle);
+    rememberTemp(wide, handle);
     return true;
   }
   return false;
@@ -359,24 +553,52 @@ bool closeTemp(TempFile& temp) {
 
 bool replaceFile(std::string_view from, std::string_view to) {
   if (interrupted) return false;
-  std::string source = toString(from);
-  std::string target = toString(to);
+  std::wstring source = systemPath(from);
+  std::wstring target = systemPath(to);
   // The new file takes over the old one's hidden, system and archive marks.
-  DWORD old = ::GetFileAttributesA(target.c_str());
+  DWORD old = ::GetFileAttributesW(target.c_str());
   DWORD keep = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   if (old != INVALID_FILE_ATTRIBUTES && (old & keep) != 0)
-    ::SetFileAttributesA(source.c_str(), old & keep);
-  bool renamed = ::MoveFileExA(source.c_str(), target.c_str(),
+    ::SetFileAttributesW(source.c_str(), old & keep);
+  bool renamed = ::MoveFileExW(source.c_str(), target.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   if (renamed) forgetTemp(from);
   return renamed;
 }
 
 bool deleteFile(std::string_view path) {
-  bool removed = ::DeleteFileA(toString(path).c_str()) != 0;
+  bool removed = ::DeleteFileW(systemPath(path).c_str()) != 0;
   forgetTemp(path);
   return removed;
+}
+
+void openStream(std::ifstream& stream, std::string_view path, std::ios::openmode mode) {
+  stream.open(systemPath(path).c_str(), mode);
+}
+
+void prepareProcess() {
+  // Ctrl+C is handled alike wherever it comes: at the first prompt as while
+  // a scene is written.
+  ::SetConsoleCtrlHandler(onConsoleControl, TRUE);
+  writeToConsole(std::cout, STD_OUTPUT_HANDLE);
+  writeToConsole(std::cerr, STD_ERROR_HANDLE);
+}
+
+std::vector<std::string> commandLine(int argc, char** argv) {
+  std::vector<std::string> words;
+  words.push_back(programPath(argc > 0 ? argv[0] : nullptr));
+  // The words as typed, in any script: the narrow argv holds only what the
+  // ANSI code page can show.
+  int count = 0;
+  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide) {
+    for (int i = 1; i < count; ++i) words.push_back(narrow(wide[i]));
+    ::LocalFree(wide);
+  } else {
+    for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
+  }
+  return words;
 }
 
 // A closed standard handle is never handed to a file opened later.
@@ -395,7 +617,7 @@ bool openKeyboard() {
   // overwrite answers may come from a file while keys come from the user).
   static const bool available = [] {
     HANDLE input =
-        ::CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                       nullptr, OPEN_EXISTING, 0, nullptr);
     if (input == INVALID_HANDLE_VALUE) return false;
     DWORD mode;
@@ -421,10 +643,8 @@ void waitForKey() {
   int key = ::_getch();
   // Function and arrow keys arrive as two codes.
   if (key == 0 || key == 0xE0) ::_getch();
-  if (key == kControlCKey) {
-    removeUnfinishedTemps();
-    ::ExitProcess(kControlCExit);
-  }
+  // In the raw mode of the wait Ctrl+C arrives as a key, not as a signal.
+  if (key == kControlCKey) endByInterrupt();
 }
 
 std::string localDate() {
@@ -437,11 +657,16 @@ std::string localDate() {
 }
 
 std::string programPath(const char* argv0) {
-  std::vector<char> buffer(MAX_PATH + 1);
+  std::vector<wchar_t> buffer(MAX_PATH + 1);
   for (;;) {
-    DWORD length = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) break;
-    if (length < buffer.size()) return std::string(buffer.data(), length);
+    if (length < buffer.size()) {
+      std::wstring_view path(buffer.data(), length);
+      // A long program path may come back in the "\\?\" form.
+      if (hasLongPrefix(path) && path.substr(4, 4) != L"UNC\\") path.remove_prefix(4);
+      return narrow(path);
+    }
     buffer.resize(buffer.size() * 2);
   }
   std::string path = argv0 ? argv0 : "swatcher.exe";

@@ -5,15 +5,29 @@
 #include "base/text_helpers.h"
 #include "catalogue/selection.h"
 #include "platform/platform.h"
+#include "scene/pov_text.h"
 #include "scene/scene_file.h"
 #include "scene/scene_pair.h"
 
 namespace {
 
-// Writes |pair| for |selection| and counts it when it was put in place.
+bool includable(std::string_view key) { return isIncludeQuotable(key); }
+
+// Writes |pair| for |all| and counts it when it was put in place. A scene
+// that its INI file cannot name is not written; sources whose path no
+// #include line can hold are left out of it, and a pair of a "*" output
+// (|ownSource|) that is left without sources is not written.
 void writePair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath,
-               const std::string& settingsPath, const RunSettings& settings,
-               const Selection& selection, Reporter& reporter, WriteCounts& counts) {
+               const std::string& settingsPath, const RunSettings& settings, const Selection& all,
+               bool ownSource, Reporter& reporter, WriteCounts& counts) {
+  if (!isIniNameable(fileNameOf(scenePath)) || hasControlCharacter(fileNameOf(settingsPath))) {
+    reporter.sceneNotNameable(scenePath);
+    return;
+  }
+  std::vector<std::string_view> dropped;
+  const Selection selection = keepSources(all, includable, dropped);
+  for (std::string_view key : dropped) reporter.sourceLeftOut(FileKind::Scene, key, scenePath);
+  if (ownSource && selection.sources.empty()) return;
   if (!openOutputPair(fs, pair, scenePath, settingsPath, reporter)) return;
   if (writeSceneFile(fs, settings, selection, pair, reporter)) {
     ++counts.files;
@@ -39,7 +53,7 @@ void writeNamedPair(FileSystem& fs, TPOVFile& pair, const std::string& name,
     reporter.pairRefused(PairRefusal::Template, settings.outputPath);
     return;
   }
-  writePair(fs, pair, scenePath, settingsPath, settings, selection, reporter, counts);
+  writePair(fs, pair, scenePath, settingsPath, settings, selection, true, reporter, counts);
 }
 
 }  // namespace
@@ -71,6 +85,6 @@ WriteCounts writeScenes(FileSystem& fs, const RunSettings& settings,
                           settings.inputPattern.empty() ? SelectionScope::AllGroups
                                                         : SelectionScope::AllSources,
                           0),
-            reporter, counts);
+            false, reporter, counts);
   return counts;
 }

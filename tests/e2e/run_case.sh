@@ -19,6 +19,12 @@
 #                    line 2 of a scene file reads MM/DD/YYYY
 #   posix_only       (optional) the reason why the case does not apply on
 #                    Windows; there it is skipped (exit status 77)
+#   windows_only     (optional) the same for a case of Windows forms (drive
+#                    letters, attributes); skipped on other systems
+#   program          (optional) where the program lies, relative to the
+#                    case's temporary directory, instead of bin/swatcher
+#                    (bin/swatcher.exe); $BIN is its directory, and config
+#                    becomes the file beside it with the extension .ini
 #
 # Windows (SWATCHER_E2E_SYSTEM=windows, the program run through the command
 # in SWATCHER_E2E_EMULATOR, e.g. Wine): $RUN and $BIN in args become the
@@ -32,7 +38,7 @@
 #
 # With UPDATE=1 the expected files are written from this run instead (review
 # them line by line before committing); on Windows only the .windows files
-# that the run needs.
+# that the run needs, except for a case that is Windows only.
 set -u
 program=$1
 case_dir=$(cd "$2" && pwd)
@@ -45,20 +51,29 @@ if [ "$system" = windows ] && [ -f "$case_dir/posix_only" ]; then
   echo "$name: skipped on Windows: $(cat "$case_dir/posix_only")"
   exit 77
 fi
+if [ "$system" != windows ] && [ -f "$case_dir/windows_only" ]; then
+  echo "$name: skipped, Windows only: $(cat "$case_dir/windows_only")"
+  exit 77
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/swatcher-e2e.XXXXXX")
 cleanup() { chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 run="$work/run"
 bin="$work/bin"
-mkdir "$run" "$bin"
 exe=swatcher
 [ "$system" = windows ] && exe=swatcher.exe
+if [ -f "$case_dir/program" ]; then
+  place=$(cat "$case_dir/program")
+  bin="$work/$(dirname "$place")"
+  exe=$(basename "$place")
+fi
+mkdir -p "$run" "$bin"
 cp "$program" "$bin/$exe"
-[ -f "$case_dir/config" ] && cp "$case_dir/config" "$bin/swatcher.ini"
+[ -f "$case_dir/config" ] && cp "$case_dir/config" "$bin/${exe%.*}.ini"
 # The case's configuration file is the one beside the program, or none: the
 # user's and the system's configuration files are not looked at.
-export SWATCHER_CONFIG="$bin/swatcher.ini"
+export SWATCHER_CONFIG="$bin/${exe%.*}.ini"
 [ -d "$case_dir/setup" ] && cp -a "$case_dir/setup/." "$run/"
 if [ -f "$case_dir/prepare.sh" ]; then
   (cd "$run" && RUN="$run" BIN="$bin" bash "$case_dir/prepare.sh") || { echo "$name: prepare.sh failed"; exit 1; }
@@ -113,11 +128,11 @@ if [ "$system" = windows ]; then
   for part in stdout status; do
     if [ -f "$expected/$part.windows" ]; then
       cp "$expected/$part.windows" "$windows_expected/$part"
-    else
+    elif [ -f "$expected/$part" ]; then
       cp "$expected/$part" "$windows_expected/$part"
     fi
   done
-  [ -f "$expected/stdout.windows" ] ||
+  [ -f "$expected/stdout.windows" ] || [ ! -f "$windows_expected/stdout" ] ||
     perl "$windows_form" expected "$run" "$bin" "$windows_expected/stdout"
   if [ -d "$expected/tree.windows" ]; then
     cp -a "$expected/tree.windows" "$windows_expected/tree"
@@ -140,7 +155,7 @@ while IFS= read -r -d '' scene; do
   sed -i -E '2s|^(// This file was created on )[0-9]{2}/[0-9]{2}/[0-9]{4}( by SWATCHER for rendering)$|\1MM/DD/YYYY\2|' "$scene"
 done < <(find "$run" -type f -name '*.pov' -print0)
 
-if [ "${UPDATE:-0}" = 1 ] && [ "$system" = windows ]; then
+if [ "${UPDATE:-0}" = 1 ] && [ "$system" = windows ] && [ ! -f "$case_dir/windows_only" ]; then
   # Windows files only where this run differs from the POSIX files.
   expected="$case_dir/expected"
   rm -rf "$expected/stdout.windows" "$expected/status.windows" "$expected/tree.windows"

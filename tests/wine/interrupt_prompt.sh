@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Terminal test of the Windows build under Wine: Ctrl+C at an overwrite
-# prompt, while the scene file is being written to a temporary file, ends
-# the program, removes the temporary file and leaves the existing files as
-# they were.
+# Terminal test of the Windows build under Wine: Ctrl+C ends the program
+# alike at every prompt (the scene file's and the INI file's overwrite
+# questions, the list file's, the /P page prompt): the same exit status each
+# time, no temporary file left, the existing files as they were. The
+# listing on the way shows a name outside the ANSI code page as it is.
 #
 #   interrupt_prompt.sh <console-program> <work-dir>
 #
@@ -24,20 +25,11 @@ command -v tmux > /dev/null 2>&1 || skip "tmux is not on PATH (install the tmux 
 
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || fail "cannot create $work"
 work=$PWD
-printf '/s/woods.inc, T_Wood_1\n' > woods.lst
-printf 'old scene\n' > out.pov
-printf 'old ini\n' > out.ini
-cp out.pov out.pov.before && cp out.ini out.ini.before
 
 sockdir=$(mktemp -d "${TMPDIR:-/tmp}/swatcher-tmux.XXXXXX") || fail "no temporary directory"
 unset TMUX
 tm() { tmux -S "$sockdir/socket" -f /dev/null "$@"; }
 trap 'tm kill-server > /dev/null 2>&1; rm -rf "$sockdir"' EXIT
-
-printf '%s\n' "cd $(printf %q "$work") || exit" "$(printf %q "$program") @woods -Oout" \
-  'echo "[exit $?]"' 'sleep 30' > pane.sh
-tm new-session -d -s t -x 80 -y 25 "bash $(printf %q "$work/pane.sh")" || fail "tmux cannot start"
-pane=t
 
 wait_for() {
   local n
@@ -48,19 +40,60 @@ wait_for() {
   fail "timed out waiting for /$1/ on the screen"
 }
 
-wait_for 'The output file "out.pov" already exists'
-tm send-keys -t "$pane" y Enter
-wait_for 'The inifile "out.ini" already exists'
-temps=(~sw*.tmp)
-[ -e "${temps[0]}" ] || fail "no temporary file beside the targets while the pair is open"
-tm send-keys -t "$pane" C-c
-# The prompt has no line end, so the status follows it on its row. Wine
-# passes on the low byte of STATUS_CONTROL_C_EXIT (0xC000013A).
-wait_for '\[exit [0-9]+\]$'
-tm capture-pane -p -t "$pane" | grep -q -F '[exit 58]' || fail "the run did not end as Ctrl+C ends it"
-leftovers=(~sw*.tmp)
-[ -e "${leftovers[0]}" ] && fail "temporary file left behind: ${leftovers[*]}"
-cmp -s out.pov out.pov.before && cmp -s out.ini out.ini.before ||
-  fail "the interrupted run changed out.pov or out.ini"
-echo "PASS: Ctrl+C at a prompt removes the temporary file"
+# Wine passes on the low byte of STATUS_CONTROL_C_EXIT (0xC000013A), the
+# status Windows gives a program that Ctrl+C ends.
+expected_status=58
+
+# interrupt <what> <earlier prompt> <prompt> <words...>: runs swatcher with
+# the words in a fresh directory of files, answers y to the earlier prompt
+# (when one is given), and sends Ctrl+C at the prompt.
+interrupt() {
+  local what=$1 answer=$2 prompt=$3
+  shift 3
+  local dir="$work/$what"
+  mkdir -p "$dir" && cd "$dir" || fail "cannot create $dir"
+  printf '/s/woods.inc, T_Wood_1\r\n' > woods.lst
+  { for i in $(seq 1 40); do printf '#declare T_Name_%d = texture { pigment { rgb 1 } }\r\n' "$i"; done; } \
+    > 日本.inc
+  for file in out.pov out.ini names.lst; do printf 'old %s\r\n' "$file" > "$file"; done
+  mkdir before && cp out.pov out.ini names.lst before/
+  local words
+  words=$(printf ' %q' "$@")
+  printf '%s\n' "cd $(printf %q "$dir") || exit" "$(printf %q "$program")$words" \
+    'echo "[exit $?]"' 'sleep 30' > ../pane-$what.sh
+  tm kill-server > /dev/null 2>&1
+  tm new-session -d -s t -x 80 -y 25 "bash $(printf %q "$work/pane-$what.sh")" ||
+    fail "tmux cannot start"
+  pane=t
+  if [ -n "$answer" ]; then
+    wait_for "$answer"
+    tm send-keys -t "$pane" y Enter
+  fi
+  wait_for "$prompt"
+  if [ "$what" = ini-prompt ]; then
+    local temps=(~sw*.tmp)
+    [ -e "${temps[0]}" ] || fail "no temporary file beside the targets while the pair is open"
+  fi
+  tm send-keys -t "$pane" C-c
+  # A prompt has no line end, so the status follows it on its row.
+  wait_for '\[exit [0-9]+\]$'
+  tm capture-pane -p -t "$pane" | grep -q -F "[exit $expected_status]" ||
+    fail "$what: the run did not end as Ctrl+C ends it"
+  local leftovers=(~sw*.tmp)
+  [ -e "${leftovers[0]}" ] && fail "$what: temporary file left behind: ${leftovers[*]}"
+  for file in out.pov out.ini names.lst; do
+    cmp -s "$file" "before/$file" || fail "$what: the interrupted run changed $file"
+  done
+  cd "$work" || exit 1
+}
+
+interrupt scene-prompt '' 'The output file "out.pov" already exists' @woods -Oout
+# The scene's temporary file exists while the INI question waits.
+interrupt ini-prompt 'The output file "out.pov" already exists' 'The inifile "out.ini" already exists' \
+  @woods -Oout
+interrupt list-prompt '' 'The list file "names.lst" already exists' '*.inc' @names
+interrupt page-prompt '' '>>> Press a key' '*.inc' /P
+tm capture-pane -p -S - -t "$pane" | grep -q -F '\日本.inc' ||
+  fail "the console does not show the name 日本.inc"
+echo "PASS: Ctrl+C at every prompt ends the run alike and leaves the files as they were"
 exit 0
