@@ -1,26 +1,50 @@
 #!/usr/bin/env bash
-# Builds swatcher, writes the overview scene of the bundled sample library
-# into build/demo/ and, when POV-Ray is installed, renders it there.
+# Writes the overview scene of the sample library in library/ and, when
+# POV-Ray is installed, renders it with "povray overview.ini" alone.
+#
+# From a checkout the script builds swatcher (the program only, so neither
+# GoogleTest nor the tests are needed), installs it into build/demo/prefix
+# and works in build/demo/: the installed program finds its installed
+# configuration file, which gives POV-Ray the label font and the include
+# files, just as after "cmake --install" or with the Debian package. The
+# copy installed with the documentation uses the swatcher on PATH and works
+# in ./swatcher-demo.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$root" -B "$root/build" >/dev/null
-cmake --build "$root/build" -j >/dev/null
+here=$(cd "$(dirname "$0")" && pwd)
 
-demo="$root/build/demo"
+if [ -f "$here/../CMakeLists.txt" ]; then
+  root=$(cd "$here/.." && pwd)
+  cmake -S "$root" -B "$root/build" > /dev/null
+  cmake --build "$root/build" -j --target swatcher > /dev/null
+  demo=$root/build/demo
+  cmake --install "$root/build" --prefix "$demo/prefix" > /dev/null
+  swatcher=$demo/prefix/bin/swatcher
+else
+  swatcher=$(command -v swatcher) || { echo "swatcher is not on PATH" >&2; exit 1; }
+  demo=$PWD/swatcher-demo
+fi
+
 mkdir -p "$demo"
 cd "$demo"
-rm -f overview.pov overview.ini overview*.png
-# swatcher reports a completed run with exit status 1.
-"$root/build/swatcher" "$root/examples/library/*.inc" -R -Ooverview </dev/null || [ $? -eq 1 ]
+rm -f overview.pov overview.ini overview.html overview*.png
+echo "+ $swatcher '$here/library/*.inc' -R -Ooverview -G"
+status=0
+"$swatcher" "$here/library/*.inc" -R -Ooverview -G < /dev/null || status=$?
+# A completed run ends with status 0 or, in older versions, 1.
+if [ "$status" -gt 1 ] || [ ! -f overview.ini ]; then
+  echo "swatcher failed (exit status $status)" >&2
+  exit 1
+fi
 
-if ! command -v povray >/dev/null 2>&1; then
-  echo "POV-Ray is not installed: the scene is in $demo/overview.pov (render it with 'povray overview.ini')."
+if ! command -v povray > /dev/null 2>&1; then
+  echo "POV-Ray is not installed (Debian: povray povray-includes fonts-liberation):"
+  echo "the scene is in $demo/overview.pov; render it there with 'povray overview.ini'."
   exit 0
 fi
-# The label font: any bold monospace TrueType font named COURBD.TTF will do.
-font=/usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf
-[ -f COURBD.TTF ] || { [ -f "$font" ] && cp "$font" COURBD.TTF; } || true
-includes=/usr/share/povray-3.7/include
-povray overview.ini +L"$demo" +L"$includes" -D +FN >povray.log 2>&1 || {
-  echo "POV-Ray failed; see $demo/povray.log"; exit 1; }
+echo "+ cd $demo && povray overview.ini"
+povray overview.ini < /dev/null > povray.log 2>&1 || {
+  echo "POV-Ray failed; see $demo/povray.log" >&2
+  exit 1
+}
 echo "Rendered: $(ls "$demo"/overview*.png | tr '\n' ' ')"
+echo "Catalogue page: $demo/overview.html"

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
-// The kinds of file a run writes. Each kind has its own messages and its own
-// overwrite question, whose "all" answer holds for later files of that kind.
-enum class FileKind { Scene, RenderSettings, List };
+// The kinds of file a run writes (Page: the catalogue page of "/G"). Each
+// kind has its own messages and its own overwrite question, whose "all"
+// answer holds for later files of that kind.
+enum class FileKind { Scene, RenderSettings, List, Page };
 
 // What went wrong with a file being written.
 enum class FileFailure {

@@ -40,6 +40,8 @@ struct RunSettings {
   // What is collected and shown: textures, or with "/COLORS" or a "/K" word
   // another kind.
   DeclarationKind kind = DeclarationKind::Texture;
+  // "/G" or "--gallery": a catalogue page beside every scene file.
+  bool cataloguePage = false;
 };
 
 #endif  // SWATCHER_BASE_RUN_SETTINGS_H_

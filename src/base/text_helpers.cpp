@@ -100,6 +100,14 @@ std::string shortenForDisplay(std::string_view path, std::size_t maximum) {
     parts.directory.pop_back();
     --total;
   }
+  // The cut never splits a character of a UTF-8 name: its first bytes go too.
+  std::size_t lead = parts.directory.size();
+  while (lead > 0 && (static_cast<unsigned char>(parts.directory[lead - 1]) & 0xC0) == 0x80) --lead;
+  if (lead > 0) {
+    const unsigned char first = static_cast<unsigned char>(parts.directory[lead - 1]);
+    const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    if (parts.directory.size() - (lead - 1) < length) parts.directory.resize(lead - 1);
+  }
   parts.directory += "..";
   return platform::mergePath(parts.drive, parts.directory, parts.name, parts.extension);
 }

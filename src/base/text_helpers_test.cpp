@@ -69,6 +69,13 @@ TEST(ShortenForDisplay, CutsTheDirectoryToFit) {
   std::string longer = "/" + std::string(50, 'd') + "/abc.lst";  // 59 characters
   EXPECT_EQ(shortenForDisplay(longer, 58).size(), 58u);
   EXPECT_NE(shortenForDisplay(longer, 58).find(".." + separator + "abc.lst"), std::string::npos);
+
+  // A cut that would fall inside a character of a UTF-8 name takes the
+  // whole character: the cut falls before the first byte of "日".
+  std::string wide = "/" + std::string(43, 'd') +
+                     "\xE6\x97\xA5"
+                     "a/abc.lst";  // 56 bytes
+  EXPECT_EQ(shortenForDisplay(wide, 55), "/" + std::string(43, 'd') + ".." + separator + "abc.lst");
 }
 
 TEST(IsStarName, LooksAtTheNamePartOnly) {

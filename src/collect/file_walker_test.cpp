@@ -65,6 +65,11 @@ TEST(FileWalker, DirectoryReachedTwiceCountsOnce) {
   EXPECT_EQ(walkFiles(fs, r + "lib/*.pov", false, hitInLib, counted), 0u);
   EXPECT_EQ(walkFiles(fs, r + "other/*.inc", false, hitInLib, counted), 0u);
   EXPECT_EQ(counted.size(), 1u);
+  // Spelt in other letter case it is the same directory where names ignore
+  // case, and where they do not the pattern finds nothing.
+  auto hitAnywhere = [](std::string&) { return true; };
+  EXPECT_EQ(walkFiles(fs, r + "LIB/*.inc", false, hitAnywhere, counted), 0u);
+  EXPECT_EQ(counted.size(), 1u);
 }
 
 #if !defined(_WIN32)

@@ -89,6 +89,10 @@ void applyWord(std::string_view word, RunSettings& settings, FileSystem& fs) {
     settings.showHelp = true;
     return;
   }
+  if (word == "--gallery") {
+    settings.cataloguePage = true;
+    return;
+  }
   if (word.starts_with(kKindOption)) {
     kindFromOptionWord(word.substr(kKindOption.size()), settings.kind);
     return;  // an unknown kind is ignored like an unknown option
@@ -110,6 +114,8 @@ void applyWord(std::string_view word, RunSettings& settings, FileSystem& fs) {
       settings.recurse = true;
     } else if (minusOrSlash && (c1 == 'p' || c1 == 'P')) {
       settings.pausePerScreen = true;
+    } else if (minusOrSlash && (c1 == 'g' || c1 == 'G')) {
+      settings.cataloguePage = true;
     } else if (word == "-a" || word == "-A") {
       settings.antialias = false;
     } else if (word == "+a" || word == "+A") {

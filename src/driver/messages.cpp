@@ -54,6 +54,10 @@ bool ConsoleReporter::mayReplace(FileKind kind, std::string_view path) {
       return askOverwrite(kind, ">>> The inifile " + quoted(path) + " already exists.", false);
     case FileKind::List:
       return askOverwrite(kind, ">>> The list file " + quoted(path) + " already exists.", true);
+    case FileKind::Page:
+      // Asked right after the pair's own questions, as the inifile's is.
+      return askOverwrite(kind, ">>> The catalogue page " + quoted(path) + " already exists.",
+                          false);
   }
   return false;
 }
@@ -71,6 +75,10 @@ void ConsoleReporter::fileFailed(FileKind kind, FileFailure failure, std::string
     case FileKind::List:
       text = create ? ">>> Error creating the list file " : ">>> Error writing the list file ";
       break;
+    case FileKind::Page:
+      text = create ? ">>> Error while creating the catalogue page "
+                    : ">>> Error writing the catalogue page ";
+      break;
   }
   console_.endLine();
   console_.line(text + quoted(path) + "!");
@@ -83,6 +91,7 @@ void ConsoleReporter::fileWritten(FileKind kind, std::string_view path) {
     case FileKind::Scene: console_.line("Written POV file: " + shown); break;
     case FileKind::RenderSettings: break;  // the scene's line stands for its pair
     case FileKind::List: console_.line("Written list file: " + shown); break;
+    case FileKind::Page: console_.line("Written catalogue page: " + shown); break;
   }
 }
 

@@ -37,7 +37,7 @@ class ConsoleReporter : public Reporter {
 
   Console& console_;
   bool pagePerScreen_;
-  std::array<bool, 3> replaceAll_{};
+  std::array<bool, 4> replaceAll_{};
 };
 
 // The refusal shown when an output's render settings file would be the

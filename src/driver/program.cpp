@@ -15,6 +15,7 @@
 #include "platform/disk_file_system.h"
 #include "platform/platform.h"
 #include "scene/output_pairs.h"
+#include "scene/scene_pair.h"
 
 namespace {
 
@@ -77,7 +78,9 @@ int runProgram(const std::vector<std::string>& words, Console& console, FileSyst
     return 0;
   }
   if (!settings.outputPath.empty() && !settings.templatePath.empty() &&
-      namesSameFile(fs, settings.outputPath, settings.templatePath)) {
+      (namesSameFile(fs, settings.outputPath, settings.templatePath) ||
+       (settings.cataloguePage &&
+        namesSameFile(fs, pagePathFor(settings.outputPath), settings.templatePath)))) {
     printTemplateRefusal(console);
     return 0;
   }

@@ -43,7 +43,8 @@ void addLibrary(MemoryFileSystem& fs) {
   fs.addFile(r + "lib/b.inc", "#declare Jade = texture { }\n");
   fs.addFile(r + "lib/old.lst", r + "lib/a.inc, Red\n" + r + "lib/b.inc, Jade\n");
   fs.addFile(r + "lib/tpl.pov", "A\n#include swatcher\nB\n");
-  for (const char* name : {"all.pov", "all.ini", "all.lst", "a.pov", "a.ini", "a.lst", "tpl.ini"})
+  for (const char* name :
+       {"all.pov", "all.ini", "all.lst", "a.pov", "a.ini", "a.lst", "a.html", "tpl.ini"})
     fs.addFile(r + "out/" + name, std::string("old ") + name);
 }
 
@@ -66,6 +67,7 @@ TEST(Program, EveryFailedFileOperationLeavesOldFilesAndNoTemporaries) {
   } runs[] = {
       {{r + "lib/*.inc", "-O" + r + "out/all", "@" + r + "out/all"}},
       {{r + "lib/*.inc", "-O" + r + "out/*", "@" + r + "out/*"}},
+      {{r + "lib/*.inc", "-O" + r + "out/*", "/G"}},
       {{"@" + r + "lib/*.lst", "-O" + r + "out/*"}},
       {{r + "lib/*.inc", "/T" + r + "lib/tpl.pov", "-O" + r + "out/tpl"}},
   };
@@ -141,7 +143,8 @@ TEST(Program, StarListFileThatFailsCountsNothing) {
       << result.console;
 }
 
-// When a file of a pair cannot be put in place, the message names that file.
+// When a file of a pair (with its catalogue page) cannot be put in place, the
+// message names that file.
 TEST(Program, FailedRenameNamesItsFile) {
   const std::string r = root();
   const struct {
@@ -150,12 +153,13 @@ TEST(Program, FailedRenameNamesItsFile) {
   } cases[] = {
       {"out/new.pov", ">>> Error writing the outputfile \""},
       {"out/new.ini", ">>> Error writing the ini file \""},
+      {"out/new.html", ">>> Error writing the catalogue page \""},
   };
   for (const auto& c : cases) {
     MemoryFileSystem fs;
     addLibrary(fs);
     fs.failRenameOnto(r + c.target);
-    const RunResult result = run(fs, {r + "lib/*.inc", "-O" + r + "out/new"});
+    const RunResult result = run(fs, {r + "lib/*.inc", "-O" + r + "out/new", "/G"});
     EXPECT_NE(result.console.find(c.message + r + c.target + "\"!"), std::string::npos)
         << c.target << ":\n"
         << result.console;

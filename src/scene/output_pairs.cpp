@@ -28,7 +28,9 @@ void writePair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath,
   const Selection selection = keepSources(all, includable, dropped);
   for (std::string_view key : dropped) reporter.sourceLeftOut(FileKind::Scene, key, scenePath);
   if (ownSource && selection.sources.empty()) return;
-  if (!openOutputPair(fs, pair, scenePath, settingsPath, reporter)) return;
+  if (!openOutputPair(fs, pair, scenePath, settingsPath, reporter,
+                      settings.cataloguePage ? pagePathFor(scenePath) : std::string()))
+    return;
   if (writeSceneFile(fs, settings, selection, pair, reporter)) {
     ++counts.files;
     counts.names += selection.nameCount;
@@ -49,7 +51,10 @@ void writeNamedPair(FileSystem& fs, TPOVFile& pair, const std::string& name,
     reporter.pairRefused(PairRefusal::ConfigurationFile, settings.outputPath);
     return;
   }
-  if (!settings.templatePath.empty() && namesSameFile(fs, scenePath, settings.templatePath)) {
+  if (!settings.templatePath.empty() &&
+      (namesSameFile(fs, scenePath, settings.templatePath) ||
+       (settings.cataloguePage &&
+        namesSameFile(fs, pagePathFor(scenePath), settings.templatePath)))) {
     reporter.pairRefused(PairRefusal::Template, settings.outputPath);
     return;
   }

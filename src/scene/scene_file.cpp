@@ -4,7 +4,10 @@
 #include <sstream>
 #include <string>
 
+#include "base/line_reader.h"
+#include "base/text_helpers.h"
 #include "platform/platform.h"
+#include "scene/catalogue_page.h"
 #include "scene/pov_text.h"
 #include "scene/render_settings.h"
 #include "scene/sample_object.h"
@@ -55,6 +58,40 @@ ReadFailure writeSceneText(const SceneStreams& out, const RunSettings& settings,
   return {};
 }
 
+namespace {
+
+// The configuration file's lines, which the render settings file starts
+// with and which may change how POV-Ray names the frames.
+std::vector<std::string> configurationLines(FileSystem& fs, const std::string& configPath) {
+  std::vector<std::string> lines;
+  if (!anyFileMatches(fs, configPath)) return lines;
+  std::unique_ptr<std::istream> in = fs.openForReading(configPath);
+  if (!in) return lines;
+  LineReader reader(*in);
+  std::string line;
+  while (*in && reader.readWholeLine(line)) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+void writePageText(std::ostream& out, std::string_view scenePath, std::string_view settingsPath,
+                   const RunSettings& settings, const std::vector<std::string>& configLines,
+                   const Selection& selection) {
+  CataloguePage page;
+  page.sceneBase = platform::splitPath(scenePath).name;
+  platform::PathParts ini = platform::splitPath(settingsPath);
+  page.settingsFile = ini.name + ini.extension;
+  page.layout = settings.layout;
+  page.samplesPerImage = settings.samplesPerImage;
+  page.imageWidth = settings.imageWidth;
+  page.imageHeight = settings.imageHeight;
+  page.kindPlural = std::string(kindWords(settings.kind).plural);
+  page.listGroups = settings.inputPattern.empty();
+  page.naming = frameNamingFor(page.sceneBase, configLines);
+  writeCataloguePage(out, page, selection);
+}
+
 bool writeSceneFile(FileSystem& fs, const RunSettings& settings, const Selection& selection,
                     TPOVFile& pair, Reporter& reporter) {
   std::unique_ptr<std::istream> templateFile;
@@ -80,7 +117,11 @@ bool writeSceneFile(FileSystem& fs, const RunSettings& settings, const Selection
     closeOutputPair(pair);
     return false;
   }
+  if (!pair.pagePath.empty())
+    writePageText(pair.pageStream(), pair.scenePath, pair.settingsPath, settings,
+                  configurationLines(fs, settings.configPath), selection);
   if (!commitOutputPair(pair, reporter)) return false;
   reporter.fileWritten(FileKind::Scene, pair.scenePath);
+  if (!pair.pagePath.empty()) reporter.fileWritten(FileKind::Page, pair.pagePath);
   return true;
 }

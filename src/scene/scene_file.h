@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/file_system.h"
 #include "base/reporter.h"
@@ -40,6 +41,12 @@ struct SceneInputs {
 // read (an empty path when both were read); the pair is then not to be kept.
 ReadFailure writeSceneText(const SceneStreams& out, const RunSettings& settings,
                            const Selection& selection, const SceneInputs& in);
+
+// Writes the catalogue page of the scene at |scenePath|. |configLines| are
+// the configuration file's lines, which decide the frame file names.
+void writePageText(std::ostream& out, std::string_view scenePath, std::string_view settingsPath,
+                   const RunSettings& settings, const std::vector<std::string>& configLines,
+                   const Selection& selection);
 
 // Writes and commits the open |pair| and reports it. Returns false when the
 // template is missing or the pair could not be written.

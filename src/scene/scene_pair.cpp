@@ -1,7 +1,10 @@
 #include "scene/scene_pair.h"
 
+#include "platform/platform.h"
+
 bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath,
-                    const std::string& settingsPath, Reporter& reporter) {
+                    const std::string& settingsPath, Reporter& reporter,
+                    const std::string& pagePath) {
   closeOutputPair(pair);
   // Hidden files count too: nothing is replaced without asking. A directory
   // in the way is not asked about; creating the file then fails.
@@ -21,9 +24,26 @@ bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath
     pair.sceneFile.discard();
     return false;
   }
+  if (!pagePath.empty()) {
+    if (fs.isOrdinaryFile(pagePath) && !reporter.mayReplace(FileKind::Page, pagePath)) {
+      closeOutputPair(pair);
+      return false;
+    }
+    if (!pair.pageFile.open(fs, pagePath)) {
+      reporter.fileFailed(FileKind::Page, FileFailure::Create, pagePath);
+      closeOutputPair(pair);
+      return false;
+    }
+  }
   pair.scenePath = scenePath;
   pair.settingsPath = settingsPath;
+  pair.pagePath = pagePath;
   return true;
+}
+
+std::string pagePathFor(const std::string& scenePath) {
+  platform::PathParts parts = platform::splitPath(scenePath);
+  return platform::mergePath(parts.drive, parts.directory, parts.name, ".html");
 }
 
 bool commitOutputPair(TPOVFile& pair, Reporter& reporter) {
@@ -34,11 +54,13 @@ bool commitOutputPair(TPOVFile& pair, Reporter& reporter) {
     FileKind kind;
     const std::string& path;
   } files[] = {{pair.sceneFile, FileKind::Scene, pair.scenePath},
-               {pair.settingsFile, FileKind::RenderSettings, pair.settingsPath}};
+               {pair.settingsFile, FileKind::RenderSettings, pair.settingsPath},
+               {pair.pageFile, FileKind::Page, pair.pagePath}};
+  const std::size_t count = pair.pagePath.empty() ? 2 : 3;
   for (const bool installing : {false, true}) {
-    for (const auto& f : files) {
-      if (installing ? f.file.install() : f.file.finish()) continue;
-      reporter.fileFailed(f.kind, FileFailure::Write, f.path);
+    for (std::size_t k = 0; k < count; ++k) {
+      if (installing ? files[k].file.install() : files[k].file.finish()) continue;
+      reporter.fileFailed(files[k].kind, FileFailure::Write, files[k].path);
       closeOutputPair(pair);
       return false;
     }
@@ -49,4 +71,5 @@ bool commitOutputPair(TPOVFile& pair, Reporter& reporter) {
 void closeOutputPair(TPOVFile& pair) {
   pair.sceneFile.discard();
   pair.settingsFile.discard();
+  pair.pageFile.discard();
 }

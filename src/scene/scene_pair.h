@@ -1,5 +1,6 @@
-// A scene file and its render settings file, written together: opened with
-// the overwrite questions, and both put in place only when both are complete.
+// A scene file and its render settings file, written together (with "/G"
+// the catalogue page as a third file): opened with the overwrite questions,
+// and all put in place only when all are complete.
 #ifndef SWATCHER_SCENE_SCENE_PAIR_H_
 #define SWATCHER_SCENE_SCENE_PAIR_H_
 
@@ -13,21 +14,30 @@
 struct TPOVFile {
   std::string scenePath;
   std::string settingsPath;
+  std::string pagePath;  // empty without a catalogue page
   OutputFile sceneFile;
   OutputFile settingsFile;
+  OutputFile pageFile;
 
   std::ostream& sceneStream() { return sceneFile.stream(); }
   std::ostream& settingsStream() { return settingsFile.stream(); }
+  std::ostream& pageStream() { return pageFile.stream(); }
 };
 
-// Asks before existing targets are replaced and prepares both files.
-// Returns false when the user declined or a file cannot be created; nothing
-// is then left behind and existing files are untouched.
-bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath,
-                    const std::string& settingsPath, Reporter& reporter);
+// The catalogue page that goes with |scenePath|: the same path ending in
+// ".html".
+std::string pagePathFor(const std::string& scenePath);
 
-// Puts both written files in place. Returns false, reporting the file that
-// could not be written, when either is incomplete; both targets then stay.
+// Asks before existing targets are replaced and prepares both files, and
+// the catalogue page at |pagePath| unless that is empty. Returns false when
+// the user declined or a file cannot be created; nothing is then left behind
+// and existing files are untouched.
+bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath,
+                    const std::string& settingsPath, Reporter& reporter,
+                    const std::string& pagePath = std::string());
+
+// Puts the written files in place. Returns false, reporting the file that
+// could not be written, when any is incomplete; all targets then stay.
 bool commitOutputPair(TPOVFile& pair, Reporter& reporter);
 
 // Drops whatever of the pair was not committed.

@@ -3,10 +3,12 @@
 #
 #   install_check.sh <cmake> <build-dir> <source-dir>
 #
-# Checks that the install holds exactly bin/swatcher and the manual page,
-# that the installed program shows its usage screen (exit status 0), scans
-# a small library (exit status 1), and reads the configuration file beside
-# itself, also when it is started through a symbolic link.
+# Checks the list of installed files (program, manual page, configuration
+# file with the font link it names, completions, documentation and every
+# file of examples/), that the installed program shows its usage screen
+# (exit status 0), scans a small library (exit status 1), reads the
+# configuration file beside itself, also when it is started through a
+# symbolic link, and otherwise the user's, then the installation's.
 set -u
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -31,12 +33,28 @@ program="$prefix/bin/swatcher"
   { cat "$work/install.log"; fail "cmake --install failed"; }
 
 installed=$(cd "$prefix" && find . ! -type d | LC_ALL=C sort)
-expected=$'./bin/swatcher\n./share/man/man1/swatcher.1'
+expected=$(
+  {
+    printf '%s\n' ./bin/swatcher ./etc/swatcher.ini ./share/man/man1/swatcher.1 \
+      ./share/swatcher/COURBD.TTF \
+      ./share/bash-completion/completions/swatcher ./share/zsh/site-functions/_swatcher \
+      ./share/fish/vendor_completions.d/swatcher.fish \
+      ./share/doc/swatcher/README.md ./share/doc/swatcher/CONTRIBUTING.md \
+      ./share/doc/swatcher/LICENSE
+    (cd "$source/examples" && find . ! -type d | sed 's|^\./|./share/doc/swatcher/examples/|')
+  } | LC_ALL=C sort)
 [ "$installed" = "$expected" ] ||
   fail "installed files are"$'\n'"$installed"$'\n'"expected"$'\n'"$expected"
 [ -x "$program" ] || fail "$program is not executable"
 cmp -s "$prefix/share/man/man1/swatcher.1" "$source/docs/swatcher.1" ||
   fail "the installed manual page differs from docs/swatcher.1"
+
+# The configuration file points POV-Ray at the installed font link, which
+# names Liberation Mono Bold.
+grep -qxF "Library_Path=\"$prefix/share/swatcher\"" "$prefix/etc/swatcher.ini" ||
+  fail "etc/swatcher.ini does not name $prefix/share/swatcher:"$'\n'"$(cat "$prefix/etc/swatcher.ini")"
+link=$(readlink "$prefix/share/swatcher/COURBD.TTF")
+[[ $link == /*/LiberationMono-Bold.ttf ]] || fail "COURBD.TTF links to '$link'"
 
 # The usage screen, piped: no page prompt, exit status 0.
 "$program" < /dev/null > "$work/usage.out"

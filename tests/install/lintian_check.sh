@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack in a scratch directory and runs
-# lintian on it; any error or warning fails.
+# lintian --pedantic on it; any tag fails except those CONTRIBUTING.md
+# explains (the hardening flags of a build without Debian's flags).
 #
 #   lintian_check.sh <cpack> <build-dir>
 #
@@ -25,14 +26,13 @@ trap 'rm -rf "$work"' EXIT
   { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
 deb=$(ls "$work"/out/*.deb)
 
-# Info tags (hardening flags of the build, for instance) are shown but do
-# not fail; errors and warnings do.
-lintian --display-info "$deb" > "$work/lintian.out" 2> "$work/lintian.err"
+lintian --pedantic --display-info "$deb" > "$work/lintian.out" 2> "$work/lintian.err"
 status=$?
 cat "$work/lintian.out"
 grep -v 'running with root privileges is not recommended' "$work/lintian.err" >&2
-if grep -qE '^[EW]: ' "$work/lintian.out"; then
-  fail "lintian reports errors or warnings"
+explained='hardening-no-bindnow|hardening-no-fortify-functions'
+if grep -E '^[A-Z]: ' "$work/lintian.out" | grep -qvE "^I: [^ ]+: ($explained)( |$)"; then
+  fail "lintian reports tags that CONTRIBUTING.md does not explain"
 fi
 [ "$status" = 0 ] || fail "lintian ended with exit status $status"
-echo "ok: lintian finds no errors or warnings in $(basename "$deb")"
+echo "ok: lintian --pedantic finds only explained tags in $(basename "$deb")"

@@ -4,10 +4,13 @@
 #
 #   package_check.sh <cpack> <build-dir> <source-dir>
 #
-# Checks the file list with its modes and owners, the control fields, and
-# that the packaged program and manual page are the ones of this build: the
-# program prints the package's version, the page decompresses to
-# docs/swatcher.1, the changelog names the package's version.
+# Checks the file list with its modes and owners (examples/ whole), the
+# control fields, the conffile, and that the packaged files are the ones of
+# this build: the program prints the package's version, the page
+# decompresses to docs/swatcher.1, the changelog names the package's
+# version, the copyright file is machine-readable and says MIT (Expat), the
+# configuration file names the package's font link and that link names
+# Liberation Mono Bold.
 # Exit status 77 (a skip for CTest) when dpkg-deb is not installed.
 set -u
 
@@ -36,17 +39,23 @@ deb=${debs[0]}
 
 # Modes, owners and paths, nothing more and nothing less.
 contents=$(dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' | LC_ALL=C sort -k 3)
-expected='drwxr-xr-x root/root ./usr/
-drwxr-xr-x root/root ./usr/bin/
--rwxr-xr-x root/root ./usr/bin/swatcher
-drwxr-xr-x root/root ./usr/share/
-drwxr-xr-x root/root ./usr/share/doc/
-drwxr-xr-x root/root ./usr/share/doc/swatcher/
--rw-r--r-- root/root ./usr/share/doc/swatcher/changelog.gz
--rw-r--r-- root/root ./usr/share/doc/swatcher/copyright
-drwxr-xr-x root/root ./usr/share/man/
-drwxr-xr-x root/root ./usr/share/man/man1/
--rw-r--r-- root/root ./usr/share/man/man1/swatcher.1.gz'
+doc=./usr/share/doc/swatcher
+expected=$(
+  {
+    printf 'drwxr-xr-x root/root %s\n' ./etc/ ./usr/ ./usr/bin/ ./usr/share/ \
+      ./usr/share/bash-completion/ ./usr/share/bash-completion/completions/ \
+      ./usr/share/doc/ $doc/ ./usr/share/fish/ ./usr/share/fish/vendor_completions.d/ \
+      ./usr/share/man/ ./usr/share/man/man1/ ./usr/share/swatcher/ \
+      ./usr/share/zsh/ ./usr/share/zsh/vendor-completions/
+    printf -- '-rw-r--r-- root/root %s\n' ./etc/swatcher.ini \
+      ./usr/share/bash-completion/completions/swatcher $doc/CONTRIBUTING.md $doc/README.md \
+      $doc/changelog.gz $doc/copyright ./usr/share/fish/vendor_completions.d/swatcher.fish \
+      ./usr/share/man/man1/swatcher.1.gz ./usr/share/zsh/vendor-completions/_swatcher
+    echo '-rwxr-xr-x root/root ./usr/bin/swatcher'
+    echo 'lrwxrwxrwx root/root ./usr/share/swatcher/COURBD.TTF'
+    (cd "$source/examples" && find . -type d | sed "s|^\.|drwxr-xr-x root/root $doc/examples|; s|\$|/|")
+    (cd "$source/examples" && find . ! -type d | sed "s|^\.|-rw-r--r-- root/root $doc/examples|")
+  } | LC_ALL=C sort -k 3)
 [ "$contents" = "$expected" ] ||
   fail "package contents"$'\n'"$contents"$'\n'"expected"$'\n'"$expected"
 
@@ -63,7 +72,10 @@ check_field Package swatcher
 check_field Architecture "$(dpkg --print-architecture)"
 check_field Section graphics
 check_field Priority optional
-check_field Recommends povray
+check_field Recommends 'povray, povray-includes, fonts-liberation'
+conffiles=$(dpkg-deb -I "$deb" conffiles)
+[ "$conffiles" = /etc/swatcher.ini ] ||
+  { echo "FAIL: the conffiles are '$conffiles', expected /etc/swatcher.ini"; failed=1; }
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libstdc++6; do
   [[ ", $depends," == *", $library "* ]] || { echo "FAIL: Depends '$depends' lacks $library"; failed=1; }
@@ -85,5 +97,17 @@ gzip -dc "$work/root/usr/share/man/man1/swatcher.1.gz" | cmp -s - "$source/docs/
 entry=$(gzip -dc "$work/root/usr/share/doc/swatcher/changelog.gz" | head -n 1)
 [ "$entry" = "swatcher ($version) unstable; urgency=medium" ] ||
   fail "the changelog begins '$entry', expected version $version"
+
+copyright="$work/root/usr/share/doc/swatcher/copyright"
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not machine-readable: $(head -n 1 "$copyright")"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no Expat (MIT) licence"
+grep -qx 'Copyright: 2026 The SWATCHER contributors' "$copyright" ||
+  fail "the copyright file lacks the copyright line"
+grep -qxF 'Library_Path="/usr/share/swatcher"' "$work/root/etc/swatcher.ini" ||
+  fail "/etc/swatcher.ini does not name /usr/share/swatcher"
+link=$(readlink "$work/root/usr/share/swatcher/COURBD.TTF")
+[ "$link" = ../fonts/truetype/liberation/LiberationMono-Bold.ttf ] ||
+  fail "COURBD.TTF links to '$link'"
 
 echo "ok: $(basename "$deb")"

@@ -28,8 +28,16 @@ work=$PWD
 
 sockdir=$(mktemp -d "${TMPDIR:-/tmp}/swatcher-tmux.XXXXXX") || fail "no temporary directory"
 unset TMUX
-tm() { tmux -S "$sockdir/socket" -f /dev/null "$@"; }
-trap 'tm kill-server > /dev/null 2>&1; rm -rf "$sockdir"' EXIT
+# One tmux server per run: a server just told to end may still take the
+# next session.
+socket=none
+tm() { tmux -S "$sockdir/$socket" -f /dev/null "$@"; }
+stop_servers() {
+  local each
+  for each in "$sockdir"/*; do [ -S "$each" ] && tmux -S "$each" kill-server > /dev/null 2>&1; done
+  rm -rf "$sockdir"
+}
+trap stop_servers EXIT
 
 wait_for() {
   local n
@@ -61,7 +69,7 @@ interrupt() {
   words=$(printf ' %q' "$@")
   printf '%s\n' "cd $(printf %q "$dir") || exit" "$(printf %q "$program")$words" \
     'echo "[exit $?]"' 'sleep 30' > ../pane-$what.sh
-  tm kill-server > /dev/null 2>&1
+  socket=$what
   tm new-session -d -s t -x 80 -y 25 "bash $(printf %q "$work/pane-$what.sh")" ||
     fail "tmux cannot start"
   pane=t

@@ -9,9 +9,9 @@
 # actual: the run's directories, in the form Windows shows them
 # ("Z:\tmp\...\run", in any letter case, and with doubled backslashes as in
 # POV-Ray strings), become $RUN and $BIN, and the separators of the path
-# that follows them become "/". The paths of "Written ... file" lines get
+# that follows them become "/". The paths of "Written ..." report lines get
 # "/" separators too (their shortening joins with "\").
-# expected: the paths of "Written ... file" lines are upper-cased, as
+# expected: the paths of "Written ..." report lines are upper-cased, as
 # Windows reports them.
 use strict;
 use warnings;
@@ -27,7 +27,7 @@ sub forms {
 }
 
 my @dirs = ([$run, '$RUN'], [$bin, '$BIN']);
-my $report = qr/(Written (?:POV|list) file: ")([^"]*)(")/;
+my $report = qr/(Written (?:POV file|list file|catalogue page): ")([^"]*)(")/;
 
 for my $file (@files) {
   open(my $in, '<', $file) or die "$file: $!\n";
