@@ -1,43 +1,108 @@
 #!/usr/bin/env bash
-# Measures swatcher against the time grep needs to read the same corpus, and
-# how its time grows with the number of names. Needs hyperfine and GNU time.
-#   bench/run.sh [MEGABYTES]   (default 100)
+# Measures swatcher on libraries of several shapes against grep, ripgrep and
+# a read + tokenise floor program (bench/floor.cpp) that reads the same files
+# and prints the same listing, on all processors and held to one and two by
+# taskset; then the time per "*" pair written against creating a file by
+# temp + rename, how time grows with the number of names, and colliding names.
+# Needs hyperfine, ripgrep, taskset, bc and GNU time.
+#   bench/run.sh [MEGABYTES]   (default 100: the size of each shape)
+#   RUNS=n bench/run.sh        (timed runs per command, default 10)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 size=${1:-100}
+runs=${RUNS:-10}
+for tool in hyperfine rg taskset bc /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (Debian: hyperfine, ripgrep, util-linux, bc, time)"; exit 1; }
+done
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" -j >/dev/null
 bin="$root/build/swatcher"
 gen="$root/build/bench/swatcher_make_corpus"
+floor="$root/build/bench/swatcher_floor"
 work="$root/build/bench/work"
 mkdir -p "$work"
 cd "$work"
-[ -d "corpus$size" ] || "$gen" "corpus$size" "$size"
 
-for tool in hyperfine /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "needs $tool (Debian: hyperfine, time)"; exit 1; }
+# shape name, then the generator's arguments after the directory
+shapes=(
+  "library:$size"
+  "spread:--spread:$size"
+  "lines-4k:--long:$size:4096"
+  "lines-64k:--long:$size:65536"
+  "lines-1m:--long:$size:1048576"
+  "files-10k:--many:10000:$size"
+  "files-100k:--many:100000:$size"
+  "deep:--deep:20000:$size"
+)
+for shape in "${shapes[@]}"; do
+  IFS=: read -r name first rest <<< "$shape"
+  dir="$name-$size"
+  [ -d "$dir" ] && continue
+  if [ "${first#--}" != "$first" ]; then
+    # shellcheck disable=SC2086
+    "$gen" "$first" "$dir" ${rest//:/ }
+  else
+    "$gen" "$dir" "$first"
+  fi
 done
 
 # Medians rather than means: a single run disturbed by another process on
-# the machine moves a mean of 20 runs far more than the median.
+# the machine moves a mean far more than the median.
 median() {  # median seconds of command $2 in hyperfine's CSV export $1
   awk -F, -v cmd="$2" 'NR > 1 && $1 == cmd { print $4 }' "$1"
 }
+ratio() { echo "$1 / $2" | bc -l; }
 
-# swatcher's exit status after a completed run is 1, hence -i.
-hyperfine -i -N -w 3 -r 20 --export-csv scan.csv \
-  -n grep "bash -c 'grep -r -c declare corpus$size > grep.txt'" \
-  -n scan "bash -c '$bin \"corpus$size/*.inc\" -R > scan.txt'" \
-  -n scene --prepare 'rm -f all.pov all.ini' "bash -c '$bin \"corpus$size/*.inc\" -R -Oall > scene.txt'" \
+# The outputs go through a pipe: grep stops at the first match when its
+# output is /dev/null. swatcher's exit status after a completed run is 1.
+measure() {  # measure CSV PREFIX DIR: all four programs, run under PREFIX
+  local csv=$1 prefix=$2 dir=$3
+  hyperfine -N -i -w 2 -r "$runs" --output=pipe --export-csv "$csv" \
+    -n grep "$prefix grep -r -c declare $dir" \
+    -n rg "$prefix rg -c --no-ignore declare $dir" \
+    -n floor "$prefix $floor $dir" \
+    -n swatcher "$prefix $bin $dir/*.inc -R" >/dev/null 2>&1
+}
+
+printf 'shapes of %s MB each; %s processors (%s)\n' "$size" "$(nproc)" "$(uptime | sed 's/.*load/load/')"
+printf '| shape | files | swatcher | × grep | × rg | × floor | 1 processor × grep | 2 processors: faster than 1 |\n'
+printf '| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n'
+for shape in "${shapes[@]}"; do
+  name=${shape%%:*}
+  dir="$name-$size"
+  # The floor must give the same listing, or it measures something else.
+  "$bin" "$dir/*.inc" -R | head -n -2 | grep -v '^$' > listing.swatcher || true
+  "$floor" "$dir" > listing.floor
+  cmp -s listing.swatcher listing.floor || echo "note: the floor's listing of $name differs"
+  measure "$name.all.csv" "" "$dir"
+  measure "$name.one.csv" "taskset -c 0" "$dir"
+  measure "$name.two.csv" "taskset -c 0,1" "$dir"
+  s=$(median "$name.all.csv" swatcher)
+  one=$(median "$name.one.csv" swatcher)
+  two=$(median "$name.two.csv" swatcher)
+  printf '| %s | %s | %.3f s | %.2f | %.2f | %.2f | %.2f | %.2f × |\n' "$name" \
+    "$(find "$dir" -type f | wc -l)" "$s" \
+    "$(ratio "$s" "$(median "$name.all.csv" grep)")" "$(ratio "$s" "$(median "$name.all.csv" rg)")" \
+    "$(ratio "$s" "$(median "$name.all.csv" floor)")" \
+    "$(ratio "$one" "$(median "$name.one.csv" grep)")" "$(ratio "$one" "$two")"
+done
+rss=$( { /usr/bin/time -f %M "$bin" "lines-1m-$size/*.inc" -R 2>&1 >/dev/null || true; } | tail -1)
+printf 'peak memory of the scan of lines-1m: %s MB\n' "$((rss / 1024))"
+
+# A "*" pair per source against one file made by temp + rename.
+sources=2000
+[ -f pairs-src/f$((sources - 1)).inc ] || "$gen" --many pairs-src "$sources" 1
+rm -rf pairs && mkdir pairs
+"$bin" "pairs-src/*.inc" "-Opairs/*" > /dev/null
+pairs=$(find pairs -name '*.pov' | wc -l)
+hyperfine -N -i -w 1 -r 5 --output=pipe --export-csv pairs.csv \
+  -n pairs --prepare "bash -c 'rm -rf pairs && mkdir pairs'" "$bin pairs-src/*.inc -Opairs/*" \
+  -n replace --prepare "bash -c 'rm -rf replace && mkdir replace'" "$floor --replace replace $pairs" \
   >/dev/null 2>&1
-grep_time=$(median scan.csv grep)
-printf 'corpus: %s MB, %s names; %s processors\n' "$size" "$(grep -c '^  ' scan.txt)" "$(nproc)"
-printf 'scan and list:      %.3f s  = %.2f x grep (%.3f s)\n' "$(median scan.csv scan)" \
-  "$(echo "$(median scan.csv scan) / $grep_time" | bc -l)" "$grep_time"
-printf 'scan, write scene:  %.3f s  = %.2f x grep\n' "$(median scan.csv scene)" \
-  "$(echo "$(median scan.csv scene) / $grep_time" | bc -l)"
-rss=$( { /usr/bin/time -f %M "$bin" "corpus$size/*.inc" -R 2>&1 >/dev/null || true; } | tail -1)
-printf 'peak memory of the scan: %s MB\n' "$((rss / 1024))"
+pair=$(median pairs.csv pairs) replace=$(median pairs.csv replace)
+printf '"*" pairs: %.1f µs per pair written, %.1f µs per file by temp + rename (%.2f ×)\n' \
+  "$(echo "$pair * 1000000 / $pairs" | bc -l)" "$(echo "$replace * 1000000 / $pairs" | bc -l)" \
+  "$(ratio "$pair" "$replace")"
 
 echo "scaling, one file of N names (time(2N) / time(N)):"
 previous_scene="" previous_list=""
@@ -45,15 +110,26 @@ for n in 10000 20000 40000 80000; do
   [ -f "single$n.inc" ] || "$gen" --single "single$n.inc" "$n"
   rm -f "list$n.lst"
   "$bin" "single$n.inc" "@list$n" >/dev/null </dev/null || true
-  hyperfine -i -N -w 5 -r 40 --export-csv "single$n.csv" \
+  hyperfine -i -N -w 3 -r 20 --export-csv "single$n.csv" \
     -n scene --prepare "rm -f out$n.pov out$n.ini" "$bin single$n.inc -Oout$n" \
     -n list "$bin @list$n" >/dev/null 2>&1
   scene=$(median "single$n.csv" scene) list=$(median "single$n.csv" list)
   if [ -n "$previous_scene" ]; then
     printf '  N=%-6s scan+write %.4f s (x%.2f)   read list %.4f s (x%.2f)\n' "$n" "$scene" \
-      "$(echo "$scene / $previous_scene" | bc -l)" "$list" "$(echo "$list / $previous_list" | bc -l)"
+      "$(ratio "$scene" "$previous_scene")" "$list" "$(ratio "$list" "$previous_list")"
   else
     printf '  N=%-6s scan+write %.4f s          read list %.4f s\n' "$n" "$scene" "$list"
   fi
   previous_scene=$scene previous_list=$list
 done
+
+# Names made to collide in the standard library's string hash: the
+# catalogue must take them as fast as ordinary ones (a chained index took
+# 27 s for 100,000 of them).
+bench="$root/build/bench/swatcher_bench"
+if [ -x "$bench" ]; then
+  "$bench" --benchmark_filter='CatalogueCollidingNames' --benchmark_format=csv 2>/dev/null |
+    awk -F, '/^"BM_/ { name = $1; gsub(/"/, "", name); seconds = $3 / 1e9
+      printf "%s: %.3f s %s\n", name, seconds, seconds < 1 ? "(within 1 s)" : "(OVER the 1 s budget)"
+      if (seconds >= 1) failed = 1 } END { exit failed }'
+fi

@@ -13,17 +13,16 @@ _swatcher_glued_files() {
 }
 
 _swatcher() {
-  local cur=${COMP_WORDS[COMP_CWORD]}
+  # The word as readline replaces it: bash splits words at "@" and "=" too,
+  # but readline keeps a leading "@" in the word and replaces only what
+  # follows a "=". So the word is taken from the line itself.
+  local line=${COMP_LINE:0:COMP_POINT}
+  local cur=${line##*[[:space:]]}
   local kinds='textures colors pigments finishes normals materials'
   COMPREPLY=()
 
-  # "=" ends a word for bash, so "--kind=pig" arrives as "--kind", "=", "pig".
-  if [[ $cur == = && ${COMP_WORDS[COMP_CWORD - 1]} == --kind ]]; then
-    COMPREPLY=($(compgen -W "$kinds"))
-    return
-  fi
-  if [[ ${COMP_WORDS[COMP_CWORD - 1]} == = && ${COMP_WORDS[COMP_CWORD - 2]} == --kind ]]; then
-    COMPREPLY=($(compgen -W "$kinds" -- "$cur"))
+  if [[ $cur == --kind=* ]]; then
+    COMPREPLY=($(compgen -W "$kinds" -- "${cur#--kind=}"))
     return
   fi
 
@@ -51,6 +50,9 @@ _swatcher() {
       # A source pattern or a file: directories and files.
       compopt -o filenames 2> /dev/null
       local IFS=$'\n'
+      cur=${COMP_WORDS[COMP_CWORD]}
+      # A pattern is often quoted: readline keeps the quote, compgen must not see it.
+      cur=${cur#[\"\']}
       COMPREPLY=($(compgen -f -- "$cur"))
       ;;
   esac

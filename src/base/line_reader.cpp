@@ -15,7 +15,25 @@ constexpr std::size_t kBufferSize = 1 << 16;
 
 }  // namespace
 
-LineReader::LineReader(std::istream& in) : source_(in.rdbuf()), buffer_(new char[kBufferSize]) {}
+namespace {
+
+// The buffer of the thread's last reader, kept for its next one: a scan of
+// many small files would otherwise allocate and fault in a fresh buffer for
+// each file.
+thread_local std::unique_ptr<char[]> spareBuffer;
+
+std::unique_ptr<char[]> takeBuffer() {
+  if (spareBuffer) return std::move(spareBuffer);
+  return std::unique_ptr<char[]>(new char[kBufferSize]);
+}
+
+}  // namespace
+
+LineReader::LineReader(std::istream& in) : source_(in.rdbuf()), buffer_(takeBuffer()) {}
+
+LineReader::~LineReader() {
+  if (!spareBuffer) spareBuffer = std::move(buffer_);
+}
 
 bool LineReader::fill() {
   if (pos_ < end_) return true;

@@ -18,6 +18,9 @@ constexpr std::size_t kTextLineLimit = 254;
 class LineReader {
  public:
   explicit LineReader(std::istream& in);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
 
   // Reads up to |limit| characters of the next line. A longer line is cut and
   // its rest is the next line; when exactly |limit| characters stand before a

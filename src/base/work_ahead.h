@@ -6,10 +6,13 @@
 #define SWATCHER_BASE_WORK_AHEAD_H_
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -24,20 +27,40 @@ constexpr unsigned kMaxWorkThreads = 8;
 template <typename Result>
 class WorkAhead {
  public:
-  using Job = std::function<Result(std::size_t)>;
+  // Handed to each job: before a job reads its input it asks for room for
+  // it, so that the input read ahead of the caller stays within the budget.
+  class Room {
+   public:
+    // Waits while |bytes| more would pass the budget, unless the caller
+    // waits for this very job (which always gets its room).
+    void reserve(std::uint64_t bytes) {
+      if (owner_) owner_->reserve(job_, bytes);
+      reserved_ += bytes;
+    }
 
-  // Runs |job| for 0 .. |count| - 1. Workers run at most |aheadPerThread|
-  // jobs per thread beyond the one the caller waits for. |threads| 0 picks
-  // one per processor; with one thread or fewer than two jobs, take() runs
-  // the job in the caller. |job| must be safe to run on several threads.
-  WorkAhead(std::size_t count, Job job, std::size_t aheadPerThread, unsigned threads = 0)
-      : count_(count), job_(std::move(job)) {
+   private:
+    friend class WorkAhead;
+    Room(WorkAhead* owner, std::size_t job) : owner_(owner), job_(job) {}
+    WorkAhead* owner_;
+    std::size_t job_;
+    std::uint64_t reserved_ = 0;
+  };
+
+  using Job = std::function<Result(std::size_t, Room&)>;
+
+  // Runs |job| for 0 .. |count| - 1. The jobs running or done but not yet
+  // taken hold at most |budget| bytes of room between them (one job alone
+  // may hold more). |threads| 0 picks one per processor; with one thread or
+  // fewer than two jobs, take() runs the job in the caller. |job| must be
+  // safe to run on several threads.
+  WorkAhead(std::size_t count, Job job, std::uint64_t budget, unsigned threads = 0)
+      : count_(count), job_(std::move(job)), budget_(budget) {
     if (threads == 0) threads = platform::processorCount();
     threads = std::min(threads, kMaxWorkThreads);
     if (threads < 2 || count < 2) return;
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, count));
-    ahead_ = std::max<std::size_t>(1, threads * aheadPerThread);
-    slots_.resize(ahead_);
+    threads_ = threads;
+    slots_.reset(new Slot[count]);
     workers_.reserve(threads);
     try {
       for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { work(); });
@@ -48,11 +71,9 @@ class WorkAhead {
   }
 
   ~WorkAhead() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    workable_.notify_all();
+    stopping_ = true;
+    { std::lock_guard<std::mutex> lock(mutex_); }
+    roomFreed_.notify_all();
     for (std::thread& worker : workers_) worker.join();
   }
 
@@ -62,65 +83,114 @@ class WorkAhead {
   // The result of job |k|; results must be taken in order 0, 1, 2, ...
   // Rethrows what the job threw.
   Result take(std::size_t k) {
-    if (workers_.empty()) return job_(k);
-    std::unique_lock<std::mutex> lock(mutex_);
-    Slot& slot = slots_[k % ahead_];
-    waiting_ = true;
-    finished_.wait(lock, [&slot] { return slot.ready; });
-    waiting_ = false;
+    if (workers_.empty()) {
+      Room room(nullptr, k);
+      return job_(k, room);
+    }
+    Slot& slot = slots_[k];
+    if (!slot.ready.load()) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      waitingFor_ = k;
+      finished_.wait(lock, [&slot] { return slot.ready.load(); });
+      waitingFor_ = kNobody;
+    }
     Result result = std::move(slot.result);
-    std::exception_ptr failure = slot.failure;
-    slot = Slot();
+    slot.result = Result();
+    const std::exception_ptr failure = std::move(slot.failure);
+    const std::uint64_t held = held_ -= slot.reserved;
     taken_ = k + 1;
-    lock.unlock();
-    // One more job may be started now.
-    workable_.notify_one();
+    // Workers waiting for room are woken when the job they hold comes up or
+    // half the budget is free again, not for every result taken.
+    if (roomWaiters_ > 0 && (firstWaiting_ == k + 1 || held <= budget_ / 2)) {
+      { std::lock_guard<std::mutex> lock(mutex_); }
+      roomFreed_.notify_all();
+    }
     if (failure) std::rethrow_exception(failure);
     return result;
   }
 
  private:
+  static constexpr std::size_t kNobody = static_cast<std::size_t>(-1);
+  // Most jobs a worker takes at once; fewer towards the end, so that the
+  // last ones spread over all workers.
+  static constexpr std::size_t kLargestBatch = 64;
+
   struct Slot {
     Result result{};
     std::exception_ptr failure;
-    bool ready = false;
+    std::uint64_t reserved = 0;
+    std::atomic<bool> ready{false};
   };
 
-  void work() {
-    std::unique_lock<std::mutex> lock(mutex_);
+  void reserve(std::size_t job, std::uint64_t bytes) {
+    auto fits = [&](std::uint64_t held) {
+      return stopping_ || job == taken_ || held + bytes <= budget_;
+    };
+    std::uint64_t held = held_;
     for (;;) {
-      workable_.wait(lock,
-                     [this] { return stopping_ || next_ >= count_ || next_ < taken_ + ahead_; });
-      if (stopping_ || next_ >= count_) return;
-      const std::size_t k = next_++;
-      lock.unlock();
-      Result result{};
-      std::exception_ptr failure;
-      try {
-        result = job_(k);
-      } catch (...) {
-        failure = std::current_exception();
+      if (fits(held)) {
+        if (held_.compare_exchange_weak(held, held + bytes)) return;
+        continue;
       }
-      lock.lock();
-      Slot& slot = slots_[k % ahead_];
-      slot.result = std::move(result);
-      slot.failure = failure;
-      slot.ready = true;
-      if (waiting_ && slots_[taken_ % ahead_].ready) finished_.notify_one();
+      std::unique_lock<std::mutex> lock(mutex_);
+      waitingJobs_.push_back(job);
+      firstWaiting_ = *std::min_element(waitingJobs_.begin(), waitingJobs_.end());
+      ++roomWaiters_;
+      roomFreed_.wait(lock, [&] { return fits(held_); });
+      --roomWaiters_;
+      waitingJobs_.erase(std::find(waitingJobs_.begin(), waitingJobs_.end(), job));
+      firstWaiting_ = waitingJobs_.empty()
+                          ? kNobody
+                          : *std::min_element(waitingJobs_.begin(), waitingJobs_.end());
+      held = held_;
+    }
+  }
+
+  void work() {
+    for (;;) {
+      std::size_t first = next_;
+      std::size_t last;
+      do {
+        if (stopping_ || first >= count_) return;
+        const std::size_t batch = (count_ - first) / (threads_ * 4);
+        last = first + std::clamp<std::size_t>(batch, 1, kLargestBatch);
+      } while (!next_.compare_exchange_weak(first, last));
+      for (std::size_t k = first; k < last && !stopping_; ++k) run(k);
+    }
+  }
+
+  void run(std::size_t k) {
+    Slot& slot = slots_[k];
+    Room room(this, k);
+    try {
+      slot.result = job_(k, room);
+    } catch (...) {
+      slot.failure = std::current_exception();
+    }
+    slot.reserved = room.reserved_;
+    slot.ready = true;
+    if (waitingFor_ == k) {
+      { std::lock_guard<std::mutex> lock(mutex_); }
+      finished_.notify_one();
     }
   }
 
   const std::size_t count_;
   const Job job_;
-  std::size_t ahead_ = 0;
+  const std::uint64_t budget_;
+  std::size_t threads_ = 1;
+  std::unique_ptr<Slot[]> slots_;                   // one per job; emptied when taken
+  std::atomic<std::size_t> next_{0};                // the next job a worker starts on
+  std::atomic<std::size_t> taken_{0};               // results the caller has taken
+  std::atomic<std::uint64_t> held_{0};              // room held by jobs not yet taken
+  std::atomic<std::size_t> waitingFor_{kNobody};    // the job the caller waits for
+  std::atomic<unsigned> roomWaiters_{0};            // workers waiting for room
+  std::atomic<std::size_t> firstWaiting_{kNobody};  // the lowest job among them
+  std::atomic<bool> stopping_{false};
   std::mutex mutex_;
-  std::condition_variable workable_;  // workers wait here for a job to start on
-  std::condition_variable finished_;  // the caller waits here for its result
-  std::vector<Slot> slots_;           // job k in slot k % ahead_; emptied when taken
-  std::size_t next_ = 0;              // the next job a worker starts on
-  std::size_t taken_ = 0;             // results the caller has taken
-  bool waiting_ = false;              // the caller waits for a result
-  bool stopping_ = false;
+  std::condition_variable finished_;      // the caller waits here for its result
+  std::condition_variable roomFreed_;     // workers wait here for room
+  std::vector<std::size_t> waitingJobs_;  // guarded by mutex_
   std::vector<std::thread> workers_;
 };
 

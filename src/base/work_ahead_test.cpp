@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "collect/declaration_scanner.h"
@@ -45,8 +48,9 @@ class WorkAheadFiles : public ::testing::Test {
 
   // Scans file |k| of the fixture, as the program's scanning threads do.
   WorkAhead<FileScan>::Job scanJob() {
-    return [this](std::size_t k) {
-      return scanFile(diskFileSystem(), paths_[k], DeclarationKind::Texture);
+    return [this](std::size_t k, WorkAhead<FileScan>::Room& room) {
+      return scanFile(diskFileSystem(), paths_[k], DeclarationKind::Texture,
+                      [&room](std::size_t bytes) { room.reserve(bytes); });
     };
   }
 };
@@ -60,7 +64,7 @@ TEST_F(WorkAheadFiles, GivesEveryFileTheSequentialScanInOrder) {
   ASSERT_EQ(expected[1].listing.find("Hidden"), std::string::npos);
 
   for (unsigned threads : {1u, 2u, 3u, 8u}) {
-    WorkAhead<FileScan> scans(paths_.size(), scanJob(), 2, threads);
+    WorkAhead<FileScan> scans(paths_.size(), scanJob(), 4096, threads);
     for (std::size_t k = 0; k < paths_.size(); ++k) {
       const FileScan scan = scans.take(k);
       EXPECT_EQ(scan.names.count(), expected[k].names.count()) << "threads " << threads;
@@ -71,7 +75,7 @@ TEST_F(WorkAheadFiles, GivesEveryFileTheSequentialScanInOrder) {
 
 TEST_F(WorkAheadFiles, StopsCleanlyWhenNotAllFilesAreTaken) {
   for (std::size_t taken : {std::size_t{0}, std::size_t{1}, std::size_t{25}}) {
-    WorkAhead<FileScan> scans(paths_.size(), scanJob(), 2, 4);
+    WorkAhead<FileScan> scans(paths_.size(), scanJob(), 4096, 4);
     for (std::size_t k = 0; k < taken; ++k) scans.take(k);
   }  // the destructor joins the workers; a hang here fails by timeout
 }
@@ -80,11 +84,11 @@ TEST(WorkAhead, PassesAJobsFailureToTheCallerAndGoesOn) {
   for (unsigned threads : {1u, 4u}) {
     WorkAhead<int> jobs(
         20,
-        [](std::size_t k) {
+        [](std::size_t k, WorkAhead<int>::Room&) {
           if (k == 7) throw std::runtime_error("job 7");
           return static_cast<int>(k) * 3;
         },
-        1, threads);
+        1 << 20, threads);
     for (std::size_t k = 0; k < 20; ++k) {
       if (k == 7) {
         EXPECT_THROW(jobs.take(k), std::runtime_error);
@@ -92,6 +96,37 @@ TEST(WorkAhead, PassesAJobsFailureToTheCallerAndGoesOn) {
         EXPECT_EQ(jobs.take(k), static_cast<int>(k) * 3);
       }
     }
+  }
+}
+
+TEST(WorkAhead, RoomReadAheadStaysWithinTheBudget) {
+  // Jobs of 10 bytes under budgets below, at and above one job's room; the
+  // caller takes slowly, so unbounded workers would run through all jobs.
+  struct Case {
+    std::uint64_t budget;
+    std::uint64_t jobBytes;
+  };
+  for (const Case& c : {Case{25, 10}, Case{10, 10}, Case{5, 10}, Case{1000, 10}}) {
+    std::atomic<std::uint64_t> held{0}, mostHeld{0};
+    WorkAhead<int> jobs(
+        200,
+        [&](std::size_t k, WorkAhead<int>::Room& room) {
+          room.reserve(c.jobBytes);
+          const std::uint64_t now = held += c.jobBytes;
+          std::uint64_t most = mostHeld;
+          while (now > most && !mostHeld.compare_exchange_weak(most, now)) {
+          }
+          return static_cast<int>(k);
+        },
+        c.budget, 4);
+    for (std::size_t k = 0; k < 200; ++k) {
+      if (k % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_EQ(jobs.take(k), static_cast<int>(k));
+      held -= c.jobBytes;
+    }
+    // The job the caller waits for may come on top of the budget, and this
+    // count lags the taking by one job.
+    EXPECT_LE(mostHeld, std::max(c.budget, c.jobBytes) + 2 * c.jobBytes) << "budget " << c.budget;
   }
 }
 

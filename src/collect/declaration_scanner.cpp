@@ -64,6 +64,31 @@ const char* stringEnd(const char* p, const char* end) {
 // Steps of "#declare deprecated [once] "message" NAME =".
 enum DeprecatedStep : int { kNoPrefix = 0, kAfterDeprecated = 1, kAfterOnce = 2 };
 
+// Passes reads on to another stream buffer and tells the size of each.
+class MeteredReads : public std::streambuf {
+ public:
+  MeteredReads(std::streambuf& source, const std::function<void(std::size_t)>& afterRead)
+      : source_(source), afterRead_(afterRead) {}
+
+ protected:
+  std::streamsize xsgetn(char* s, std::streamsize n) override {
+    const std::streamsize got = source_.sgetn(s, n);
+    if (got > 0) afterRead_(static_cast<std::size_t>(got));
+    return got;
+  }
+  int_type underflow() override {
+    const std::streamsize got = xsgetn(&one_, 1);
+    if (got <= 0) return traits_type::eof();
+    setg(&one_, &one_, &one_ + 1);
+    return traits_type::to_int_type(one_);
+  }
+
+ private:
+  std::streambuf& source_;
+  const std::function<void(std::size_t)>& afterRead_;
+  char one_ = 0;
+};
+
 }  // namespace
 
 std::string scanText(std::istream& in, DeclarationKind kind,
@@ -168,14 +193,18 @@ std::string scanText(std::istream& in, DeclarationKind kind,
   return reader.failure();
 }
 
-FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind) {
+FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
+                  const std::function<void(std::size_t)>& afterRead) {
   FileScan scan;
   const std::unique_ptr<std::istream> in = fs.openForReading(path);
   if (!in) return scan;
-  std::string failure = scanText(*in, kind, [&scan](const std::string& name) {
-    scan.listing.append("  ").append(name).push_back('\n');
-    scan.names.insert(name);
-  });
+  MeteredReads metered(*in->rdbuf(), afterRead);
+  std::istream meteredIn(&metered);
+  std::string failure =
+      scanText(afterRead ? meteredIn : *in, kind, [&scan](const std::string& name) {
+        scan.listing.append("  ").append(name).push_back('\n');
+        scan.names.insert(name);
+      });
   if (!failure.empty()) {
     scan = FileScan();
     scan.failure = std::move(failure);

@@ -36,8 +36,10 @@ struct FileScan {
 };
 
 // Scans the file at |path| (a file that cannot be opened gives nothing);
-// touches nothing else, so files can be scanned side by side.
-FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind);
+// touches nothing else, so files can be scanned side by side. |afterRead|,
+// when given, learns the size of every piece read from the file as it comes.
+FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
+                  const std::function<void(std::size_t)>& afterRead = {});
 
 // Moves the scan of the file at |path| into group "" of |catalogue| under the
 // file's absolute path and reports the file with its listing. Returns true

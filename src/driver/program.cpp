@@ -19,8 +19,9 @@
 
 namespace {
 
-// How many files the scanning threads may read beyond the one being listed.
-constexpr std::size_t kFilesAheadPerThread = 4;
+// How many bytes of files the scanning threads may have read beyond the one
+// being listed, whatever their number: their results wait in memory.
+constexpr std::uint64_t kReadAheadBytes = 64 << 20;
 
 // The first path of the command line that the system could not take.
 const std::string* tooLongPath(const RunSettings& settings) {
@@ -47,8 +48,11 @@ std::uint32_t scanSources(FileSystem& fs, const RunSettings& settings, TIncludes
   const DeclarationKind kind = settings.kind;
   WorkAhead<FileScan> scans(
       plan.files.size(),
-      [&fs, &plan, kind](std::size_t k) { return scanFile(fs, plan.files[k].path, kind); },
-      kFilesAheadPerThread);
+      [&fs, &plan, kind](std::size_t k, WorkAhead<FileScan>::Room& room) {
+        return scanFile(fs, plan.files[k].path, kind,
+                        [&room](std::size_t bytes) { room.reserve(bytes); });
+      },
+      kReadAheadBytes);
   std::uint32_t directories = 0;
   for (std::size_t k = 0; k < plan.files.size(); ++k) {
     FileScan scan = scans.take(k);

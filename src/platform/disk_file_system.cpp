@@ -60,6 +60,16 @@ class DiskReplacingFile : public ReplacingFile, private PieceBuffer {
   State state_ = State::Open;
 };
 
+// An input stream that owns its stream buffer.
+class OwningStream : public std::istream {
+ public:
+  explicit OwningStream(std::unique_ptr<std::streambuf> buffer)
+      : std::istream(buffer.get()), buffer_(std::move(buffer)) {}
+
+ private:
+  std::unique_ptr<std::streambuf> buffer_;
+};
+
 class DiskFileSystem : public FileSystem {
  public:
   bool findFiles(std::string_view pattern, platform::SearchFilter filter,
@@ -74,10 +84,9 @@ class DiskFileSystem : public FileSystem {
   }
 
   std::unique_ptr<std::istream> openForReading(std::string_view path) override {
-    auto in = std::make_unique<std::ifstream>();
-    platform::openStream(*in, path, std::ios::binary);
-    if (!*in) return nullptr;
-    return in;
+    std::unique_ptr<std::streambuf> file = platform::openOrdinaryFile(path);
+    if (!file) return nullptr;
+    return std::make_unique<OwningStream>(std::move(file));
   }
 
   std::unique_ptr<ReplacingFile> createReplacing(std::string_view target) override {

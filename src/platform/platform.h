@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <fstream>
 #include <ios>
+#include <memory>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +96,12 @@ bool entryExists(std::string_view path);
 
 // True when an ordinary file exists at |path|, hidden or not.
 bool isOrdinaryFile(std::string_view path);
+
+// Opens the file at |path| for reading when it is an ordinary file; null
+// when it cannot be opened or is anything else. The open never waits (a FIFO
+// or device put in the file's place is refused, not waited on). A failed
+// read throws std::ios_base::failure carrying the system's reason.
+std::unique_ptr<std::streambuf> openOrdinaryFile(std::string_view path);
 
 // True when the two paths name one existing file.
 bool sameExistingFile(std::string_view a, std::string_view b);

@@ -20,6 +20,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <ios>
+#include <system_error>
 #include <thread>
 
 #if defined(__APPLE__)
@@ -115,6 +117,80 @@ void forgetTemp(std::string_view path) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads a file descriptor straight into the caller's buffer. A read short of
+// the request that reaches the (non-zero) size the file had when opened is
+// taken as its end, which saves the extra read that would only return 0.
+class DescriptorReader : public std::streambuf {
+ public:
+  DescriptorReader(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+  ~DescriptorReader() override { (void)::close(fd_); }
+  DescriptorReader(const DescriptorReader&) = delete;
+  DescriptorReader& operator=(const DescriptorReader&) = delete;
+
+ protected:
+  std::streamsize xsgetn(char* s, std::streamsize n) override {
+    std::streamsize got = 0;
+    if (gptr() < egptr()) {
+      got = std::min<std::streamsize>(n, egptr() - gptr());
+      std::copy(gptr(), gptr() + got, s);
+      gbump(static_cast<int>(got));
+    }
+    while (got < n && !ended_) got += readSome(s + got, static_cast<std::size_t>(n - got));
+    return got;
+  }
+
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    const std::size_t got = ended_ ? 0 : readSome(one_, sizeof one_);
+    if (got == 0) return traits_type::eof();
+    setg(one_, one_, one_ + got);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::size_t readSome(char* s, std::size_t n) {
+    for (;;) {
+      const ssize_t got = ::read(fd_, s, n);
+      if (got > 0) {
+        done_ += static_cast<std::uint64_t>(got);
+        // Files of the process file system report a size of 0.
+        if (static_cast<std::size_t>(got) < n && size_ > 0 && done_ >= size_) ended_ = true;
+        return static_cast<std::size_t>(got);
+      }
+      if (got == 0) {
+        ended_ = true;
+        return 0;
+      }
+      if (errno != EINTR)
+        throw std::ios_base::failure("read", std::error_code(errno, std::system_category()));
+    }
+  }
+
+  int fd_;
+  std::uint64_t size_;
+  std::uint64_t done_ = 0;
+  bool ended_ = false;
+  char one_[512];
+};
+
+}  // namespace
+
+std::unique_ptr<std::streambuf> openOrdinaryFile(std::string_view path) {
+  int fd;
+  do {
+    fd = ::open(toString(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    (void)::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<DescriptorReader>(fd, static_cast<std::uint64_t>(info.st_size));
+}
 
 bool matchWildcard(std::string_view pattern, std::string_view name) {
   return matchWildcardWith(pattern, name, [](char a, char b) { return a == b; });

@@ -6,12 +6,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <istream>
+#include <iterator>
 
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -111,6 +115,25 @@ TEST_F(PlatformFiles, SearchFindsOrdinaryVisibleFilesSorted) {
   EXPECT_TRUE(entries.empty());
   EXPECT_FALSE(
       platform::findFiles(path("missing/*.inc"), platform::SearchFilter::OrdinaryFiles, entries));
+}
+
+TEST_F(PlatformFiles, OpensOrdinaryFilesOnlyAndNeverWaits) {
+#if !defined(_WIN32)
+  // A FIFO put where a source was: opening it must neither wait for a
+  // writer nor hand it out.
+  ASSERT_EQ(::mkfifo(path("pipe.inc").c_str(), 0600), 0);
+#endif
+  const struct {
+    const char* name;
+    bool opens;
+  } cases[] = {{"a.inc", true}, {"pipe.inc", false}, {"sub.inc", false}, {"missing.inc", false}};
+  for (const auto& c : cases) {
+    const std::unique_ptr<std::streambuf> file = platform::openOrdinaryFile(path(c.name));
+    ASSERT_EQ(file != nullptr, c.opens) << c.name;
+    if (!file) continue;
+    std::istream in(file.get());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "x") << c.name;
+  }
 }
 
 TEST_F(PlatformFiles, ReplacingKeepsTheTargetUntilTheRename) {

@@ -19,8 +19,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ios>
 #include <iostream>
 #include <streambuf>
+#include <system_error>
 #include <thread>
 
 // The C runtime of MinGW would otherwise expand wildcards in the command
@@ -348,6 +350,74 @@ bool dosMatch(std::wstring_view pattern, std::wstring_view name) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads a file handle straight into the caller's buffer.
+class HandleReader : public std::streambuf {
+ public:
+  explicit HandleReader(HANDLE handle) : handle_(handle) {}
+  ~HandleReader() override { ::CloseHandle(handle_); }
+  HandleReader(const HandleReader&) = delete;
+  HandleReader& operator=(const HandleReader&) = delete;
+
+ protected:
+  std::streamsize xsgetn(char* s, std::streamsize n) override {
+    std::streamsize got = 0;
+    if (gptr() < egptr()) {
+      got = std::min<std::streamsize>(n, egptr() - gptr());
+      std::copy(gptr(), gptr() + got, s);
+      gbump(static_cast<int>(got));
+    }
+    while (got < n && !ended_) got += readSome(s + got, static_cast<std::size_t>(n - got));
+    return got;
+  }
+
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    const std::size_t got = ended_ ? 0 : readSome(one_, sizeof one_);
+    if (got == 0) return traits_type::eof();
+    setg(one_, one_, one_ + got);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::size_t readSome(char* s, std::size_t n) {
+    DWORD got = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+    if (!::ReadFile(handle_, s, wanted, &got, nullptr)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) {
+        ended_ = true;
+        return 0;
+      }
+      throw std::ios_base::failure(
+          "read", std::error_code(static_cast<int>(error), std::system_category()));
+    }
+    if (got == 0) ended_ = true;
+    return got;
+  }
+
+  HANDLE handle_;
+  bool ended_ = false;
+  char one_[512];
+};
+
+}  // namespace
+
+std::unique_ptr<std::streambuf> openOrdinaryFile(std::string_view path) {
+  HANDLE handle = ::CreateFileW(systemPath(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    ::CloseHandle(handle);
+    return nullptr;
+  }
+  return std::make_unique<HandleReader>(handle);
+}
 
 bool matchWildcard(std::string_view pattern, std::string_view name) {
   return dosMatch(dosPattern(upperCase(widen(pattern))), upperCase(widen(name)));

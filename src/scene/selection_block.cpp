@@ -65,7 +65,8 @@ class CaseWriter {
 // and written in order. A piece stays below the size at which the C
 // library maps fresh memory for it.
 constexpr std::size_t kCasesPerPiece = 400;
-constexpr std::size_t kPiecesAheadPerThread = 2;
+// Bytes of scene text the threads may put together ahead of the writer.
+constexpr std::uint64_t kTextAheadBytes = 16 << 20;
 
 // A run of cases of one source.
 struct Piece {
@@ -90,19 +91,21 @@ void writeCases(std::ostream& out, const TIncludesListList& catalogue,
                 std::string_view blockIndent, bool terminate) {
   WorkAhead<std::string> texts(
       pieces.size(),
-      [&](std::size_t p) {
+      [&](std::size_t p, WorkAhead<std::string>::Room& room) {
         const Piece& piece = pieces[p];
         const CaseWriter cases(
             povString(fileNameOf(catalogue.sourceKey(piece.group, piece.source))), kind,
             blockIndent, terminate);
         std::string text;
-        text.reserve((piece.endName - piece.firstName) * cases.sizeWithoutName());
+        const std::size_t estimate = (piece.endName - piece.firstName) * cases.sizeWithoutName();
+        room.reserve(estimate);
+        text.reserve(estimate);
         std::uint32_t caseNumber = piece.firstCase;
         for (std::size_t k = piece.firstName; k < piece.endName; ++k)
           cases.append(text, catalogue.nameAt(piece.group, piece.source, k), caseNumber++);
         return text;
       },
-      kPiecesAheadPerThread);
+      kTextAheadBytes);
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     const std::string text = texts.take(p);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -42,12 +42,14 @@ cases=(
 )
 
 bash_complete() {
-  # bash splits "--kind=p" at "=" itself; so does this.
+  # bash cuts the line into words at blanks, "@" and "=".
   bash --norc --noprofile -c '
     source "$1"; shift
     complete -p swatcher > /dev/null || { echo "not registered"; exit 1; }
-    line=$*
-    read -r -a COMP_WORDS <<< "${line//=/ = }"
+    COMP_LINE=$*
+    COMP_POINT=${#COMP_LINE}
+    words=${COMP_LINE//=/ = }
+    read -r -a COMP_WORDS <<< "${words//@/ @ }"
     COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 ))
     _swatcher 2> /dev/null
     printf "%s\n" "${COMPREPLY[@]}"

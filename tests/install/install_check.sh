@@ -119,6 +119,12 @@ echo '; home' > "$HOME/.config/swatcher/swatcher.ini"
 echo '; xdg' > "$work/xdg/swatcher/swatcher.ini"
 got=$(XDG_CONFIG_HOME="$work/xdg" first_ini_line)
 [ "$got" = '; xdg' ] || fail "with XDG_CONFIG_HOME the INI file copies '$got', expected '; xdg'"
+# The file found is the one no output may replace.
+refusal=$(cd "$run" && XDG_CONFIG_HOME="$work/xdg" exec "$program" 'lib/*.inc' -R \
+            "-O$work/xdg/swatcher/swatcher" < /dev/null 2>&1)
+[[ $refusal == *'is not allowed, because'* ]] ||
+  fail "an output named after the user's configuration file was not refused:"$'\n'"$refusal"
+[ ! -e "$work/xdg/swatcher/swatcher.pov" ] || fail "a refused output was written"
 got=$(first_ini_line)
 [ "$got" = '; home' ] || fail "without XDG_CONFIG_HOME the INI file copies '$got', expected '; home'"
 rm "$HOME/.config/swatcher/swatcher.ini"
