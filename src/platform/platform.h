@@ -160,8 +160,23 @@ void guardStandardStreams();
 // systems whose tools keep diagnostics apart from their output).
 bool noticesOnErrorStream();
 
+// The system's reason for the last failed call on this thread, as a text
+// ("Permission denied").
+std::string lastErrorText();
+
 // True when standard output is an interactive terminal.
 bool stdoutIsTerminal();
+
+// True when someone can answer at a terminal: standard input is one, or the
+// process has a controlling terminal.
+bool terminalAttached();
+
+// True where the command line follows the system's usual conventions beside
+// the program's own: "--" ends the options, "--yes" and "--no-clobber"
+// answer overwrite questions, problems are also told on standard error, and
+// the exit status is 0 for success, 1 after a file error, 2 for a refused
+// command line.
+bool posixConventions();
 
 // Prepares reading single keys from the keyboard. Returns false when there is
 // no keyboard to read from (no terminal); the page prompt is then never shown.

@@ -376,6 +376,11 @@ TEST_F(PlatformFiles, UnicodeAndLongPathsOnWindows) {
     EXPECT_TRUE(platform::deleteFile(file));
     EXPECT_FALSE(platform::entryExists(file));
   }
+  // A name that is not UTF-8 is read in the ANSI code page, as a list file
+  // of an older program has it.
+  if (::GetACP() == 1252) {
+    EXPECT_TRUE(platform::entryExists(dir_.string() + "\\caf\xE9"));
+  }
   // The fixture's clean-up walks within the classic path limit: the deep
   // directories go first, one by one.
   for (std::string level = deep; level.size() > top.size(); level.erase(level.rfind('\\'))) {

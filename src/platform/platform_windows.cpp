@@ -18,7 +18,9 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ios>
 #include <iostream>
 #include <streambuf>
@@ -48,13 +50,19 @@ constexpr int kControlCKey = 3;
 
 std::string toString(std::string_view text) { return std::string(text); }
 
+// |text| as UTF-16. Text that is not UTF-8 (a list file written in the ANSI
+// code page by an older program) is read in the ANSI code page instead.
 std::wstring widen(std::string_view text) {
   if (text.empty()) return std::wstring();
-  int size =
-      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  const int length = static_cast<int>(text.size());
+  UINT codePage = CP_UTF8;
+  int size = ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+  if (size == 0) {
+    codePage = CP_ACP;
+    size = ::MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
+  }
   std::wstring result(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
-                        size);
+  ::MultiByteToWideChar(codePage, 0, text.data(), length, result.data(), size);
   return result;
 }
 
@@ -681,6 +689,14 @@ bool stdoutIsTerminal() {
   DWORD mode;
   return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
+
+// The program keeps the conventions it was first written for on Windows:
+// no second channel for questions or problems, and its own exit statuses.
+bool terminalAttached() { return false; }
+
+std::string lastErrorText() { return std::strerror(errno); }
+
+bool posixConventions() { return false; }
 
 bool openKeyboard() {
   // The console's own input, also when standard input is redirected (the

@@ -91,6 +91,7 @@ if('IntersectionObserver' in window){
 function filter(){
   var terms=q.value.toLowerCase().split(/\s+/).filter(Boolean);
   shown=terms.length?items.filter(function(it){for(var t=0;t<terms.length;t++)if(it.key.indexOf(terms[t])<0)return false;return true;}):items;
+  window.scrollTo(0,0);
   reset();
 }
 var timer=0;

@@ -11,7 +11,7 @@ bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath
   if (fs.isOrdinaryFile(scenePath) && !reporter.mayReplace(FileKind::Scene, scenePath))
     return false;
   if (!pair.sceneFile.open(fs, scenePath)) {
-    reporter.fileFailed(FileKind::Scene, FileFailure::Create, scenePath);
+    reporter.fileFailed(FileKind::Scene, FileFailure::Create, scenePath, pair.sceneFile.failure());
     return false;
   }
   if (fs.isOrdinaryFile(settingsPath) &&
@@ -20,7 +20,8 @@ bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath
     return false;
   }
   if (!pair.settingsFile.open(fs, settingsPath)) {
-    reporter.fileFailed(FileKind::RenderSettings, FileFailure::Create, settingsPath);
+    reporter.fileFailed(FileKind::RenderSettings, FileFailure::Create, settingsPath,
+                        pair.settingsFile.failure());
     pair.sceneFile.discard();
     return false;
   }
@@ -30,7 +31,7 @@ bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath
       return false;
     }
     if (!pair.pageFile.open(fs, pagePath)) {
-      reporter.fileFailed(FileKind::Page, FileFailure::Create, pagePath);
+      reporter.fileFailed(FileKind::Page, FileFailure::Create, pagePath, pair.pageFile.failure());
       closeOutputPair(pair);
       return false;
     }
@@ -48,7 +49,7 @@ std::string pagePathFor(const std::string& scenePath) {
 
 bool commitOutputPair(TPOVFile& pair, Reporter& reporter) {
   // Every file is finished before any is installed; the report names the
-  // first file that could not be written or put in place.
+  // first file that could not be written or put in place, with the reason.
   const struct {
     OutputFile& file;
     FileKind kind;
@@ -60,7 +61,8 @@ bool commitOutputPair(TPOVFile& pair, Reporter& reporter) {
   for (const bool installing : {false, true}) {
     for (std::size_t k = 0; k < count; ++k) {
       if (installing ? files[k].file.install() : files[k].file.finish()) continue;
-      reporter.fileFailed(files[k].kind, FileFailure::Write, files[k].path);
+      reporter.fileFailed(files[k].kind, FileFailure::Write, files[k].path,
+                          files[k].file.failure());
       closeOutputPair(pair);
       return false;
     }

@@ -7,7 +7,8 @@ Writes a /COLORS scene of flat colours with /G for each built-in layout,
 renders it with POV-Ray 3.7, opens the page in headless Chromium and checks
 from a screenshot that the centre of every thumbnail has the colour of the
 name below it (so a wrong crop, frame number or order fails). On the 4 x 3
-page it also types a filter into the search box and sees one entry left,
+page it also copies a name from the keyboard, types a filter into the
+search box and sees one entry left,
 shows that a source path with markup in it stays text, and that with
 scripts off every entry is still there.
 
@@ -156,6 +157,18 @@ def check_centres(browser, session, label, shot_path):
                  f"at its centre (screenshot {shot_path})")
 
 
+def check_keyboard(browser, session, first_name):
+    # Tab reaches the filter box, then the first name; Enter copies it.
+    browser.press(session, "Tab")
+    browser.press(session, "Tab")
+    focused = browser.evaluate(session, "document.activeElement.textContent")
+    if focused != first_name:
+        fail(f"the second Tab lands on {focused!r}, not on the first name {first_name!r}")
+    browser.press(session, "Enter")
+    if not browser.wait_for(session, "!!document.querySelector('.n.copied')", 5):
+        fail("Enter on a name does not copy it")
+
+
 def check_filter_and_markup(browser, session):
     browser.press(session, "/")
     browser.type_text(session, "oRANGE")
@@ -240,6 +253,7 @@ def main():
             session = browser.open("file://" + page, 1000, 900)
             check_centres(browser, session, label, os.path.join(work, f"page{option[1]}.png"))
             if option == "/2":
+                check_keyboard(browser, session, order_in_scene[0])
                 check_filter_and_markup(browser, session)
                 check_without_scripts(browser, "file://" + page)
         print(f"OK: {len(LAYOUTS)} pages checked; screenshots in {work}")
