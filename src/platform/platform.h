@@ -6,8 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <ios>
 #include <memory>
 #include <streambuf>
 #include <string>
@@ -138,10 +136,6 @@ bool replaceFile(std::string_view from, std::string_view to);
 
 // Removes the file at |path|.
 bool deleteFile(std::string_view path);
-
-// Opens |stream| on the file at |path|, a name in any script and of any
-// length the system takes, as the stream's own open would with |mode|.
-void openStream(std::ifstream& stream, std::string_view path, std::ios::openmode mode);
 
 // Sets the process up at the start of a run: an interrupt (Ctrl+C) is
 // handled alike wherever it comes, and the console shows the program's text.

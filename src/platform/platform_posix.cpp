@@ -466,10 +466,6 @@ bool deleteFile(std::string_view path) {
   return removed;
 }
 
-void openStream(std::ifstream& stream, std::string_view path, std::ios::openmode mode) {
-  stream.open(toString(path), mode);
-}
-
 // The signal handlers are installed with the first temporary file: until
 // then the default action of a signal is what the program would do anyway.
 void prepareProcess() {}

@@ -266,6 +266,8 @@ TEST(Platform, PathsOnWindows) {
       {"C:/a/b/", "C:\\a\\b"},
       {"C:\\..", "C:\\"},
       {"C:\\Mixed\\Case.INC", "C:\\Mixed\\Case.INC"},
+      // U+205C has the low byte of a backslash in UTF-16 but is no separator.
+      {"C:\\a\\x\xE2\x81\x9C", "C:\\a\\x\xE2\x81\x9C"},
   };
   for (const auto& a : absolutes) {
     std::string path = a.path;
@@ -359,12 +361,14 @@ TEST_F(PlatformFiles, UnicodeAndLongPathsOnWindows) {
         platform::findFiles(directory + "\\*.inc", platform::SearchFilter::OrdinaryFiles, entries));
     EXPECT_EQ(names(entries), (std::vector<std::string>{nihon + ".inc"}));
     EXPECT_TRUE(platform::isOrdinaryFile(file));
-    std::ifstream in;
-    platform::openStream(in, file, std::ios::binary);
-    std::string word;
-    in >> word;
-    EXPECT_EQ(word, "#declare");
-    in.close();  // Windows replaces no open file
+    {
+      std::unique_ptr<std::streambuf> reading = platform::openOrdinaryFile(file);
+      ASSERT_TRUE(reading);
+      std::istream in(reading.get());
+      std::string word;
+      in >> word;
+      EXPECT_EQ(word, "#declare");
+    }  // closed: Windows replaces no open file
 
     std::string absolute = file;
     ASSERT_TRUE(platform::makeAbsolute(absolute));

@@ -524,7 +524,7 @@ bool makeAbsolute(std::string& path) {
   std::wstring full = fullPathOf(widen(path.empty() ? std::string_view(".") : path));
   if (full.empty()) return false;
   // A trailing separator goes, except after a bare drive ("C:\").
-  if (full.size() > 1 && isSeparator(static_cast<char>(full.back())) &&
+  if (full.size() > 1 && (full.back() == L'\\' || full.back() == L'/') &&
       full[full.size() - 2] != L':')
     full.pop_back();
   std::string result = narrow(full);
@@ -649,10 +649,6 @@ bool deleteFile(std::string_view path) {
   bool removed = ::DeleteFileW(systemPath(path).c_str()) != 0;
   forgetTemp(path);
   return removed;
-}
-
-void openStream(std::ifstream& stream, std::string_view path, std::ios::openmode mode) {
-  stream.open(systemPath(path).c_str(), mode);
 }
 
 void prepareProcess() {
