@@ -6,8 +6,15 @@
 # Set by the caller: SWATCHER_CONFIG_TEMPLATE, SWATCHER_LABEL_FONT,
 # SWATCHER_POV_INCLUDE_DIRECTORY, SWATCHER_DATA_SUBDIR (share/swatcher).
 
-set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-set(SWATCHER_FONT_DIRECTORY "${CMAKE_INSTALL_PREFIX}/${SWATCHER_DATA_SUBDIR}")
+# A relative --prefix is taken from the directory cmake --install runs in,
+# as the other files are; POV-Ray needs the absolute path.
+set(prefix "${CMAKE_INSTALL_PREFIX}")
+if(NOT IS_ABSOLUTE "${prefix}")
+  execute_process(COMMAND pwd OUTPUT_VARIABLE cwd OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(prefix "${cwd}/${prefix}")
+endif()
+set(root "$ENV{DESTDIR}${prefix}")
+set(SWATCHER_FONT_DIRECTORY "${prefix}/${SWATCHER_DATA_SUBDIR}")
 
 set(config "${root}/etc/swatcher.ini")
 message(STATUS "Installing: ${config}")

@@ -41,6 +41,8 @@ function __swatcher_complete
             -A\t'antialiasing off' \
             -R\t'scan subdirectories too' \
             -P\t'pause after every screenful' \
+            -G\t'write the catalogue page NAME.html too' \
+            --gallery\t'write the catalogue page NAME.html too' \
             --help\t'show the usage screen' \
             --version\t'show the version'
     else

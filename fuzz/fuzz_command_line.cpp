@@ -12,7 +12,8 @@
 // - an output path ends in ".pov", a list path in ".lst", a template path
 //   has an extension; modifiers hold at most 255 characters and are a piece
 //   of a word; background is 1 or 2; the source pattern is the first plain
-//   word; "--version" anywhere shows the version; the kind is the one the
+//   word; "--version" anywhere before "--" shows the version, and every
+//   word after "--" is a plain word; the kind is the one the
 //   last "/COLORS", "/K" word or "--kind=" word names;
 // - parsing into a record full of other values gives the same record.
 #include <sys/stat.h>
@@ -93,6 +94,12 @@ Model model(const std::vector<std::string>& words) {
   Model m;
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
+    if (w == "--") {
+      // Every later word is a plain word, whatever it starts with.
+      for (std::size_t k = i + 1; k < words.size() && m.firstPlain.empty(); ++k)
+        if (!words[k].empty()) m.firstPlain = words[k];
+      break;
+    }
     if (w.empty() || w == "--help") continue;
     if (w.rfind("--kind=", 0) == 0) {
       kindWord(std::string_view(w).substr(7), m.kind);
@@ -144,12 +151,13 @@ bool sameRecord(const RunSettings& a, const RunSettings& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> words{kProgram};
-  bool version = false;
+  bool version = false, optionsEnded = false;
   for (std::size_t start = 0; start <= text.size();) {
     std::size_t end = text.find('\0', start);
     if (end == std::string_view::npos) end = text.size();
     if (end > start || end < text.size()) words.emplace_back(text.substr(start, end - start));
-    version = version || words.back() == "--version";
+    version = version || (!optionsEnded && words.back() == "--version");
+    optionsEnded = optionsEnded || (words.size() > 1 && words.back() == "--");
     start = end + 1;
   }
   if (words.size() > 64) return 0;  // a longer command line tests nothing new

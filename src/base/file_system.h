@@ -36,6 +36,10 @@ class ReplacingFile {
 
   // Closes and removes the file; the target stays as it was.
   virtual void discard() = 0;
+
+  // Why finish() or install() failed, as the system says it; empty when it
+  // gave no reason.
+  virtual std::string failure() const { return std::string(); }
 };
 
 class FileSystem {
@@ -58,10 +62,15 @@ class FileSystem {
   // Opens the file at |path| for reading as bytes; null when it cannot be
   // opened. May be called from several threads at once.
   virtual std::unique_ptr<std::istream> openForReading(std::string_view path) = 0;
+  // Why the last openForReading on this thread gave null.
+  virtual std::string openFailure() { return "cannot be opened"; }
 
   // Creates the replacement of |target| beside it; null when no file can be
   // created there. Text written to it gets the system's line ends.
   virtual std::unique_ptr<ReplacingFile> createReplacing(std::string_view target) = 0;
+  // Why the last createReplacing gave null; empty when the system gave no
+  // reason.
+  virtual std::string createFailure() { return std::string(); }
 };
 
 // True when at least one ordinary, visible file matches |pattern|.

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "base/file_system.h"
@@ -40,9 +41,14 @@ class OutputFile {
   // Closes and removes the replacement; the target stays untouched.
   void discard();
 
+  // Why the last open, finish or install failed ("Permission denied", "the
+  // file is read-only"); empty when the system gave no reason.
+  const std::string& failure() const { return failure_; }
+
  private:
   std::unique_ptr<ReplacingFile> file_;
   std::ostream closed_{nullptr};
+  std::string failure_;
 };
 
 #endif  // SWATCHER_BASE_OUTPUT_FILE_H_

@@ -43,7 +43,10 @@ class Reporter {
   // Asks whether the existing file |path| may be replaced. Returns false when
   // the user declined.
   virtual bool mayReplace(FileKind kind, std::string_view path) = 0;
-  virtual void fileFailed(FileKind kind, FileFailure failure, std::string_view path) = 0;
+  // |path| could not be created or written; |reason| says why, as the
+  // system does (empty when it gave no reason).
+  virtual void fileFailed(FileKind kind, FileFailure failure, std::string_view path,
+                          std::string_view reason) = 0;
   // A file written completely and put in place.
   virtual void fileWritten(FileKind kind, std::string_view path) = 0;
 
@@ -55,6 +58,10 @@ class Reporter {
   // Input passed over. A file that could not be read to its end, with the
   // system's reason: it counts as not read.
   virtual void readFailed(std::string_view path, std::string_view reason) = 0;
+  // A file to be read that could not be opened, with the system's reason.
+  // The program's own messages pass over it silently; it is told only where
+  // diagnostics have a stream of their own.
+  virtual void openFailed(std::string_view path, std::string_view reason) = 0;
   // Line |line| of the list file |path| gives |name|, which is no POV-Ray
   // identifier: the line is not read.
   virtual void listLineSkipped(std::string_view path, std::uint32_t line,

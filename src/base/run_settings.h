@@ -42,6 +42,11 @@ struct RunSettings {
   DeclarationKind kind = DeclarationKind::Texture;
   // "/G" or "--gallery": a catalogue page beside every scene file.
   bool cataloguePage = false;
+  // The answer every overwrite question gets without asking: 'a' after
+  // "--yes", 'n' after "--no-clobber"; '\0' asks the user.
+  char presetAnswer = '\0';
+
+  bool operator==(const RunSettings&) const = default;
 };
 
 #endif  // SWATCHER_BASE_RUN_SETTINGS_H_

@@ -197,7 +197,10 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
                   const std::function<void(std::size_t)>& afterRead) {
   FileScan scan;
   const std::unique_ptr<std::istream> in = fs.openForReading(path);
-  if (!in) return scan;
+  if (!in) {
+    scan.openFailure = fs.openFailure();
+    return scan;
+  }
   MeteredReads metered(*in->rdbuf(), afterRead);
   std::istream meteredIn(&metered);
   std::string failure =
@@ -215,6 +218,7 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
 bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
                 Reporter& reporter) {
   if (!scan.failure.empty()) reporter.readFailed(path, scan.failure);
+  if (!scan.openFailure.empty()) reporter.openFailed(path, scan.openFailure);
   if (scan.listing.empty()) return false;
   platform::makeAbsolute(path);
   path = platform::storedPathCase(path);

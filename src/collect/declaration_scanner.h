@@ -33,6 +33,8 @@ struct FileScan {
   TNameSet names;
   // Why the file could not be read to its end; it then gives nothing.
   std::string failure;
+  // Why the file could not be opened at all.
+  std::string openFailure;
 };
 
 // Scans the file at |path| (a file that cannot be opened gives nothing);

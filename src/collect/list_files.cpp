@@ -49,7 +49,10 @@ ListRead readListText(std::istream& in, std::string_view groupKey, TIncludesList
 bool readListFile(FileSystem& fs, std::string& path, TIncludesListList& catalogue,
                   Reporter& reporter) {
   const std::unique_ptr<std::istream> in = fs.openForReading(path);
-  if (!in) return false;
+  if (!in) {
+    reporter.openFailed(path, fs.openFailure());
+    return false;
+  }
   platform::makeAbsolute(path);
   const ListRead read = readListText(*in, path, catalogue);
   if (!read.failure.empty()) {
@@ -81,7 +84,7 @@ namespace {
 bool openListFile(FileSystem& fs, OutputFile& file, const std::string& path, Reporter& reporter) {
   if (fs.isOrdinaryFile(path) && !reporter.mayReplace(FileKind::List, path)) return false;
   if (!file.open(fs, path)) {
-    reporter.fileFailed(FileKind::List, FileFailure::Create, path);
+    reporter.fileFailed(FileKind::List, FileFailure::Create, path, file.failure());
     return false;
   }
   return true;
@@ -102,7 +105,7 @@ void writeOneListFile(FileSystem& fs, const std::string& path, const Selection& 
   if (!openListFile(fs, file, path, reporter)) return;
   const std::uint32_t names = writeListLines(file.stream(), selection);
   if (!file.commit()) {
-    reporter.fileFailed(FileKind::List, FileFailure::Write, path);
+    reporter.fileFailed(FileKind::List, FileFailure::Write, path, file.failure());
     return;
   }
   ++counts.files;

@@ -98,9 +98,7 @@ void applyWord(std::string_view word, RunSettings& settings, FileSystem& fs) {
     return;  // an unknown kind is ignored like an unknown option
   }
   char c0 = word[0];
-  bool option =
-      isPrefix(c0) && !(c0 == '/' && platform::slashMayStartPath() && isAbsolutePathWord(word, fs));
-  if (option) {
+  if (isOptionWord(word, fs)) {
     char c1 = word.size() > 1 ? word[1] : '\0';
     std::string_view rest = word.size() > 2 ? word.substr(2) : std::string_view();
     bool minusOrSlash = c0 == '-' || c0 == '/';
@@ -143,7 +141,19 @@ void applyWord(std::string_view word, RunSettings& settings, FileSystem& fs) {
   }
   if (c0 == '@') {
     settings.listPath = std::string(word.substr(1));
-  } else if (settings.inputPattern.empty()) {
+  } else {
+    applyPlainWord(word, settings);
+  }
+}
+
+bool isOptionWord(std::string_view word, FileSystem& fs) {
+  if (word.empty() || !isPrefix(word[0])) return false;
+  return !(word[0] == '/' && platform::slashMayStartPath() && isAbsolutePathWord(word, fs));
+}
+
+void applyPlainWord(std::string_view word, RunSettings& settings) {
+  if (word.empty()) return;
+  if (settings.inputPattern.empty()) {
     settings.inputPattern = std::string(word);
   } else {
     std::string extension = platform::splitPath(word).extension;
@@ -164,9 +174,24 @@ void parseSettings(RunSettings& settings, const std::vector<std::string>& words,
   settings.configPath = findConfigFile(programPath, fs);
   readConfigFile(settings, fs);
 
+  const bool conventions = platform::posixConventions();
+  bool optionsEnded = false;
   for (std::size_t i = 1; i < words.size(); ++i) {
-    if (words[i] == "--version") settings.showVersion = true;
-    applyWord(words[i], settings, fs);
+    const std::string& word = words[i];
+    if (optionsEnded) {
+      applyPlainWord(word, settings);
+      continue;
+    }
+    if (conventions && word == kEndOfOptions) {
+      optionsEnded = true;
+    } else if (conventions && word == kYesOption) {
+      settings.presetAnswer = 'a';
+    } else if (conventions && word == kNoClobberOption) {
+      settings.presetAnswer = 'n';
+    } else {
+      if (word == "--version") settings.showVersion = true;
+      applyWord(word, settings, fs);
+    }
   }
 
   if (!settings.outputPath.empty())

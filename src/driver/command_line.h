@@ -33,6 +33,21 @@ void applyConfigLine(std::string_view line, RunSettings& settings);
 // beginning with "/" may name a path on |fs| rather than an option.
 void applyWord(std::string_view word, RunSettings& settings, FileSystem& fs = diskFileSystem());
 
+// Applies a word that is not an option (the source pattern, a ".pov" or
+// ".lst" word, a further pattern) to |settings|.
+void applyPlainWord(std::string_view word, RunSettings& settings);
+
+// True when applyWord takes |word| as an option ("/", "-" or "+" first, and
+// not an absolute path that exists on |fs|).
+bool isOptionWord(std::string_view word, FileSystem& fs = diskFileSystem());
+
+// The words that follow the system's conventions where it has them (see
+// platform::posixConventions): "--" ends the options, "--yes" and
+// "--no-clobber" preset the overwrite answers.
+constexpr std::string_view kEndOfOptions = "--";
+constexpr std::string_view kYesOption = "--yes";
+constexpr std::string_view kNoClobberOption = "--no-clobber";
+
 // Fills |settings| from the defaults, the configuration file (found from
 // words[0], the program's path, by findConfigFile), the other words and the derived
 // values. |nameAllowed| is false when the output's render settings file would

@@ -11,9 +11,14 @@ Console::Console(std::ostream& out, std::istream& in, bool interactive,
 Console& Console::standard() {
   static const bool terminal = platform::stdoutIsTerminal();
   static const PageKeyboard keyboard{platform::consoleBottomRow, platform::waitForKey};
-  static Console console(std::cout, std::cin, terminal,
-                         terminal && platform::openKeyboard() ? &keyboard : nullptr,
-                         platform::noticesOnErrorStream() ? &std::cerr : nullptr);
+  static Console console = [] {
+    Console standard(std::cout, std::cin, terminal,
+                     terminal && platform::openKeyboard() ? &keyboard : nullptr,
+                     platform::noticesOnErrorStream() ? &std::cerr : nullptr);
+    standard.setEchoQuestions(!terminal && platform::posixConventions() &&
+                              platform::terminalAttached());
+    return standard;
+  }();
   return console;
 }
 
@@ -58,8 +63,19 @@ char Console::readAnswer() {
   }
 }
 
-char Console::askOverwrite() {
-  write("    Overwrite (y)es/(n)o/(a)ll ? ");
+char Console::askOverwrite(std::string_view question, char preset) {
+  constexpr std::string_view kPrompt = "    Overwrite (y)es/(n)o/(a)ll ? ";
+  line(question);
+  write(kPrompt);
+  if (preset != '\0') {
+    line(std::string_view(&preset, 1));
+    return preset;
+  }
+  if (echoQuestions_ && notices_) {
+    out_.flush();
+    *notices_ << question << '\n' << kPrompt;
+    notices_->flush();
+  }
   return readAnswer();
 }
 
@@ -73,4 +89,11 @@ void Console::notice(std::string_view text) {
   }
   write(">>> ");
   line(text);
+}
+
+void Console::diagnostic(std::string_view text) {
+  if (!notices_) return;
+  out_.flush();
+  *notices_ << "swatcher: " << text << '\n';
+  notices_->flush();
 }

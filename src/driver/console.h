@@ -51,9 +51,19 @@ class Console {
   // and returns it in lower case. The end of the input answers 'n'.
   char readAnswer();
 
-  // Writes the overwrite question "    Overwrite (y)es/(n)o/(a)ll ? " and
-  // returns the answer.
-  char askOverwrite();
+  // Writes the line |question| and the prompt "    Overwrite (y)es/(n)o/(a)ll
+  // ? " and returns the answer: |preset| ('a' or 'n', shown behind the
+  // prompt) or, when it is '\0', the user's.
+  char askOverwrite(std::string_view question, char preset);
+
+  // Whether overwrite questions are also shown on the notice stream: when
+  // the output is not a terminal but someone may be waiting at one.
+  void setEchoQuestions(bool echo) { echoQuestions_ = echo; }
+
+  // Tells |text| as a line "swatcher: TEXT" on the notice stream, if there
+  // is one (otherwise nowhere); standard output is flushed first, so that
+  // both read in order where they meet.
+  void diagnostic(std::string_view text);
 
   // A message about input passed over: on the notice stream as
   // "swatcher: TEXT", or without one as the console line ">>> TEXT".
@@ -65,6 +75,7 @@ class Console {
   bool interactive_;
   const PageKeyboard* keyboard_;
   std::ostream* notices_;
+  bool echoQuestions_ = false;
   int pageLines_ = 1;
 };
 

@@ -38,8 +38,7 @@ void ConsoleReporter::listFileRead(std::string_view path) {
 bool ConsoleReporter::askOverwrite(FileKind kind, std::string_view question, bool blankLineFirst) {
   if (replaceAll_[indexOf(kind)]) return true;
   if (blankLineFirst) console_.endLine();
-  console_.line(question);
-  const char answer = console_.askOverwrite();
+  const char answer = console_.askOverwrite(question, presetAnswer_);
   if (answer == 'n') return false;
   if (answer == 'a') replaceAll_[indexOf(kind)] = true;
   return true;
@@ -62,7 +61,8 @@ bool ConsoleReporter::mayReplace(FileKind kind, std::string_view path) {
   return false;
 }
 
-void ConsoleReporter::fileFailed(FileKind kind, FileFailure failure, std::string_view path) {
+void ConsoleReporter::fileFailed(FileKind kind, FileFailure failure, std::string_view path,
+                                 std::string_view reason) {
   const bool create = failure == FileFailure::Create;
   std::string text;
   switch (kind) {
@@ -80,8 +80,11 @@ void ConsoleReporter::fileFailed(FileKind kind, FileFailure failure, std::string
                     : ">>> Error writing the catalogue page ";
       break;
   }
+  anyFileFailed_ = true;
   console_.endLine();
   console_.line(text + quoted(path) + "!");
+  console_.diagnostic((create ? "cannot create " : "cannot write ") + quoted(path) +
+                      (reason.empty() ? std::string() : ": " + std::string(reason)));
 }
 
 void ConsoleReporter::fileWritten(FileKind kind, std::string_view path) {
@@ -96,6 +99,7 @@ void ConsoleReporter::fileWritten(FileKind kind, std::string_view path) {
 }
 
 void ConsoleReporter::templateMissing(std::string_view path) {
+  anyFileFailed_ = true;
   console_.line(">>> The templatefile " + quoted(path) + " doesn't exist.");
 }
 
@@ -110,7 +114,13 @@ void ConsoleReporter::pairRefused(PairRefusal why, std::string_view outputPath) 
 // the system keeps diagnostics apart, else console lines of their own. Names
 // in them are shown harmlessly, whatever bytes they hold.
 void ConsoleReporter::readFailed(std::string_view path, std::string_view reason) {
+  anyFileFailed_ = true;
   console_.notice("error reading " + quoted(path) + ": " + std::string(reason));
+}
+
+void ConsoleReporter::openFailed(std::string_view path, std::string_view reason) {
+  anyFileFailed_ = true;
+  console_.diagnostic("cannot open " + quoted(path) + ": " + std::string(reason));
 }
 
 void ConsoleReporter::listLineSkipped(std::string_view path, std::uint32_t line,
@@ -128,6 +138,7 @@ void ConsoleReporter::sourceLeftOut(FileKind kind, std::string_view path,
 }
 
 void ConsoleReporter::sceneNotNameable(std::string_view scenePath) {
+  anyFileFailed_ = true;
   console_.notice(quoted(scenePath) + " cannot be named in its INI file; not written");
 }
 

@@ -20,14 +20,22 @@ class ConsoleReporter : public Reporter {
   void sourceListed(std::string_view path, std::string_view listing) override;
   void listFileRead(std::string_view path) override;
   bool mayReplace(FileKind kind, std::string_view path) override;
-  void fileFailed(FileKind kind, FileFailure failure, std::string_view path) override;
+  void fileFailed(FileKind kind, FileFailure failure, std::string_view path,
+                  std::string_view reason) override;
   void fileWritten(FileKind kind, std::string_view path) override;
   void templateMissing(std::string_view path) override;
   void pairRefused(PairRefusal why, std::string_view outputPath) override;
   void readFailed(std::string_view path, std::string_view reason) override;
+  void openFailed(std::string_view path, std::string_view reason) override;
   void listLineSkipped(std::string_view path, std::uint32_t line, std::string_view name) override;
   void sourceLeftOut(FileKind kind, std::string_view path, std::string_view outputPath) override;
   void sceneNotNameable(std::string_view scenePath) override;
+
+  // Every overwrite question gets |answer| ('a' or 'n') without asking;
+  // '\0' asks.
+  void setPresetAnswer(char answer) { presetAnswer_ = answer; }
+  // True once a file could not be read, created or written.
+  bool anyFileFailed() const { return anyFileFailed_; }
 
  private:
   // Shows |question| and asks; an "all" answer holds for every later file of
@@ -38,6 +46,8 @@ class ConsoleReporter : public Reporter {
   Console& console_;
   bool pagePerScreen_;
   std::array<bool, 4> replaceAll_{};
+  char presetAnswer_ = '\0';
+  bool anyFileFailed_ = false;
 };
 
 // The refusal shown when an output's render settings file would be the

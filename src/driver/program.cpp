@@ -10,12 +10,14 @@
 #include "collect/list_files.h"
 #include "driver/command_line.h"
 #include "driver/messages.h"
+#include "driver/option_check.h"
 #include "driver/summary.h"
 #include "driver/usage.h"
 #include "platform/disk_file_system.h"
 #include "platform/platform.h"
 #include "scene/output_pairs.h"
 #include "scene/scene_pair.h"
+#include "scene/template_merge.h"
 
 namespace {
 
@@ -62,44 +64,119 @@ std::uint32_t scanSources(FileSystem& fs, const RunSettings& settings, TIncludes
   return directories;
 }
 
+// How a run ended, which the exit status tells.
+enum class RunEnd {
+  Completed,    // nothing failed (finding nothing is no failure)
+  FileFailed,   // a file could not be read, created or written
+  Refused,      // a refused command line, or nothing to do
+  Information,  // the usage screen asked for, or the version line
+};
+
+int exitStatus(RunEnd end) {
+  if (!platform::posixConventions()) {
+    // The program's own convention: 1 after every completed run.
+    return end == RunEnd::Completed || end == RunEnd::FileFailed ? 1 : 0;
+  }
+  switch (end) {
+    case RunEnd::Completed: return 0;
+    case RunEnd::FileFailed: return 1;
+    case RunEnd::Refused: return 2;
+    case RunEnd::Information: return 0;
+  }
+  return 1;
+}
+
+// Tells about a source or list pattern that can match nothing because its
+// directory is not there, or that names a directory itself.
+void checkPattern(FileSystem& fs, const std::string& pattern, Console& console) {
+  const platform::PathParts parts = platform::splitPath(pattern);
+  const std::string directory = parts.drive + parts.directory;
+  if (!directory.empty() && !fs.entryExists(directory)) {
+    console.diagnostic("no such directory \"" + directory + "\" for \"" + pattern + "\"");
+    return;
+  }
+  std::vector<platform::DirEntry> entries;
+  if (pattern.find_first_of("*?") == std::string::npos &&
+      fs.findFiles(pattern, platform::SearchFilter::FilesAndDirectories, entries) &&
+      entries.size() == 1 && entries[0].isDirectory) {
+    std::string inside = pattern;
+    if (inside.back() != platform::separator()) inside += platform::separator();
+    console.diagnostic("\"" + pattern + "\" is a directory; did you mean \"" + inside + "*.inc\"?");
+  }
+}
+
+// Tells about a template whose selection code would not go where its user
+// probably meant it: one without a marker line, or with a quoted one.
+void checkTemplate(FileSystem& fs, const std::string& path, Console& console) {
+  if (!fs.isOrdinaryFile(path)) return;
+  const std::unique_ptr<std::istream> in = fs.openForReading(path);
+  if (!in) return;
+  TemplateLines lines(*in);
+  const TemplateMarker marker = findTemplateMarker(lines);
+  if (!lines.failure().empty()) return;  // the scene writer tells the read error
+  const std::string shown = "\"" + path + "\"";
+  if (marker.quotedLine != 0) {
+    console.diagnostic("template " + shown + ", line " + std::to_string(marker.quotedLine) +
+                       ": #include \"swatcher\" is no marker; write #include swatcher"
+                       " without quotes");
+  }
+  if (!marker.found) {
+    console.diagnostic("template " + shown +
+                       " has no line #include swatcher; the selection code goes at its end");
+  }
+}
+
 }  // namespace
 
 int runProgram(const std::vector<std::string>& words, Console& console, FileSystem& fs) {
   RunSettings settings;
   bool nameAllowed = true;
   parseSettings(settings, words, nameAllowed, fs);
+  if (platform::posixConventions()) {
+    for (const std::string& message : checkWords(words, fs)) console.diagnostic(message);
+  }
 
   if (settings.showVersion) {
     console.line(kVersionLine);
-    return 0;
+    return exitStatus(RunEnd::Information);
   }
   if (const std::string* path = tooLongPath(settings)) {
     printPathTooLong(*path, console);
-    return 0;
+    return exitStatus(RunEnd::Refused);
   }
   if (!nameAllowed) {
     printNameRefusal(settings.outputPath, console);
-    return 0;
+    return exitStatus(RunEnd::Refused);
   }
   if (!settings.outputPath.empty() && !settings.templatePath.empty() &&
       (namesSameFile(fs, settings.outputPath, settings.templatePath) ||
        (settings.cataloguePage &&
         namesSameFile(fs, pagePathFor(settings.outputPath), settings.templatePath)))) {
     printTemplateRefusal(console);
-    return 0;
+    return exitStatus(RunEnd::Refused);
   }
-  if (settings.showHelp || (settings.inputPattern.empty() && settings.listPath.empty())) {
+  if (settings.showHelp) {
     printUsage(console);
-    return 0;
+    return exitStatus(RunEnd::Information);
+  }
+  if (settings.inputPattern.empty() && settings.listPath.empty()) {
+    if (words.size() > 1) console.diagnostic("nothing to do: no source files or list files given");
+    printUsage(console);
+    return exitStatus(RunEnd::Refused);
   }
 
   TIncludesListList catalogue(platform::namesIgnoreCase());
   CountedDirectories counted;
   ConsoleReporter reporter(console, settings.pausePerScreen);
+  reporter.setPresetAnswer(settings.presetAnswer);
   if (!settings.configFailure.empty())
     reporter.readFailed(settings.configPath, settings.configFailure);
   RunCounts counts;
+  if (settings.layout == LayoutMode::Template && !settings.outputPath.empty())
+    checkTemplate(fs, settings.templatePath, console);
   if (!settings.inputPattern.empty()) {
+    checkPattern(fs, settings.inputPattern, console);
+    for (const std::string& pattern : settings.morePatterns) checkPattern(fs, pattern, console);
     counts.directoriesWithHits = scanSources(fs, settings, catalogue, counted, reporter);
     console.endLine();
     counts.filesFound = static_cast<std::uint32_t>(catalogue.sourceCount(0));
@@ -116,6 +193,7 @@ int runProgram(const std::vector<std::string>& words, Console& console, FileSyst
       console.endLine();
     }
   } else {
+    checkPattern(fs, settings.listPath, console);
     FileVisitor read = [&fs, &catalogue, &reporter](std::string& path) {
       return readListFile(fs, path, catalogue, reporter);
     };
@@ -129,7 +207,7 @@ int runProgram(const std::vector<std::string>& words, Console& console, FileSyst
   }
   counts.namesFound = static_cast<std::uint32_t>(catalogue.totalNameCount());
   printSummary(settings, counts, console);
-  return 1;
+  return exitStatus(reporter.anyFileFailed() ? RunEnd::FileFailed : RunEnd::Completed);
 }
 
 int runProgram(int argc, char** argv) {

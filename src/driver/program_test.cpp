@@ -167,6 +167,147 @@ TEST(Program, FailedRenameNamesItsFile) {
   }
 }
 
+// The exit status and the standard error lines of one command line each, as
+// the README and the manual page give them.
+TEST(Program, ExitStatusAndDiagnosticsPerCommandLine) {
+  if (!platform::posixConventions()) GTEST_SKIP() << "statuses and diagnostics of POSIX systems";
+  const std::string r = root();
+  const struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string answers;
+    int status;
+    std::string errors;
+    std::string inConsole;  // a piece the console text must hold
+  } cases[] = {
+      {"no words: usage screen", {}, "", 2, "", "Syntax: "},
+      {"nothing to do",
+       {"-R", "-Oout"},
+       "",
+       2,
+       "swatcher: nothing to do: no source files or list files given\n",
+       "Syntax: "},
+      {"usage asked for", {"/?", r + "lib/*.inc"}, "", 0, "", "Syntax: "},
+      {"version", {"--version"}, "", 0, "", "SWATCHER"},
+      {"scan", {r + "lib/*.inc"}, "", 0, "", "Found 3 textures"},
+      {"nothing found", {r + "lib/*.none"}, "", 0, "", "No textures found"},
+      {"scene written", {r + "lib/*.inc", "-O" + r + "out/new"}, "", 0, "", "Written POV file"},
+      {"question declined",
+       {r + "lib/*.inc", "-O" + r + "out/all"},
+       "n",
+       0,
+       "",
+       "Overwrite (y)es/(n)o/(a)ll ? "},
+      {"--no-clobber",
+       {"--no-clobber", r + "lib/*.inc", "-O" + r + "out/all"},
+       "",
+       0,
+       "",
+       "already exists.\n    Overwrite (y)es/(n)o/(a)ll ? n\n"},
+      {"--yes",
+       {r + "lib/*.inc", "--yes", "-O" + r + "out/all", "@" + r + "out/all"},
+       "",
+       0,
+       "",
+       "    Overwrite (y)es/(n)o/(a)ll ? a\n"},
+      {"read-only target",
+       {"--yes", r + "lib/*.inc", "-O" + r + "out/ro"},
+       "",
+       1,
+       "swatcher: cannot create \"" + r + "out/ro.pov\": the file is read-only\n",
+       ">>> Error creating the outputfile"},
+      {"directory target",
+       {r + "lib/*.inc", "@" + r + "out/dir"},
+       "",
+       1,
+       "swatcher: cannot create \"" + r + "out/dir.lst\": it is a directory\n",
+       ">>> Error creating the list file"},
+      {"refused", {r + "lib/*.inc", "-O" + r + "s", "-T" + r + "s"}, "", 2, "", "same name"},
+      {"path too long", {r + std::string(5000, 'x')}, "", 2, "", "is too long"},
+      {"missing directory",
+       {r + "nodir/*.inc"},
+       "",
+       0,
+       "swatcher: no such directory \"" + r + "nodir/\" for \"" + r + "nodir/*.inc\"\n",
+       "No textures found"},
+      {"directory as input",
+       {r + "lib"},
+       "",
+       0,
+       "swatcher: \"" + r + "lib\" is a directory; did you mean \"" + r + "lib/*.inc\"?\n",
+       ""},
+      {"mistyped option",
+       {"--colors", r + "lib/*.inc"},
+       "",
+       0,
+       "swatcher: unknown option \"--colors\"; did you mean \"/COLORS\"?\n",
+       "Found 3 textures"},
+      {"end of options", {"--", "--colors"}, "", 0, "", "No textures found"},
+      {"template without a marker",
+       {r + "lib/*.inc", "-T" + r + "lib/plain", "-O" + r + "out/new"},
+       "",
+       0,
+       "swatcher: template \"" + r +
+           "lib/plain.pov\" has no line #include swatcher; the "
+           "selection code goes at its end\n",
+       "Written POV file"},
+      {"template with a quoted marker",
+       {r + "lib/*.inc", "-T" + r + "lib/quoted", "-O" + r + "out/new"},
+       "",
+       0,
+       "swatcher: template \"" + r +
+           "lib/quoted.pov\", line 2: #include \"swatcher\" is no "
+           "marker; write #include swatcher without quotes\n"
+           "swatcher: template \"" +
+           r +
+           "lib/quoted.pov\" has no line #include swatcher; the "
+           "selection code goes at its end\n",
+       "Written POV file"},
+      {"missing template",
+       {r + "lib/*.inc", "-T" + r + "lib/none", "-O" + r + "out/new"},
+       "",
+       1,
+       "",
+       "doesn't exist"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    addLibrary(fs);
+    fs.addFile(r + "out/ro.pov", "old");
+    fs.setReadOnly(r + "out/ro.pov", true);
+    fs.addDirectory(r + "out/dir.lst");
+    fs.addFile(r + "lib/plain.pov", "sphere { 0, 1 }\n");
+    fs.addFile(r + "lib/quoted.pov", "A\n#include \"swatcher\"\n");
+    std::vector<std::string> words{r + "bin/swatcher"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::ostringstream out, errors;
+    std::istringstream in(c.answers);
+    Console console(out, in, false, nullptr, &errors);
+    const int status = runProgram(words, console, fs);
+    console.flush();
+    EXPECT_EQ(status, c.status) << c.what;
+    EXPECT_EQ(errors.str(), c.errors) << c.what;
+    EXPECT_NE(out.str().find(c.inConsole), std::string::npos) << c.what << ":\n" << out.str();
+  }
+}
+
+// A file that fails while it is written fails the run; without a reason
+// from the system the line names only the file.
+TEST(Program, WriteFailureEndsWithStatusOne) {
+  if (!platform::posixConventions()) GTEST_SKIP() << "statuses and diagnostics of POSIX systems";
+  const std::string r = root();
+  MemoryFileSystem fs;
+  addLibrary(fs);
+  fs.failOperation(3);  // after creating the scene and INI files: the scene text
+  std::ostringstream out, errors;
+  std::istringstream in;
+  Console console(out, in, false, nullptr, &errors);
+  const int status =
+      runProgram({r + "bin/swatcher", r + "lib/*.inc", "-O" + r + "out/new"}, console, fs);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(errors.str(), "swatcher: cannot write \"" + r + "out/new.pov\"\n");
+}
+
 // A file that cannot be read to its end is reported with the system's reason
 // and counts as not read; the run goes on, and no old file is changed by
 // what was half read.

@@ -21,7 +21,10 @@ class DiskReplacingFile : public ReplacingFile, private PieceBuffer {
   bool finish() override {
     if (state_ != State::Open) return state_ == State::Finished;
     bool written = stream_.good() && flushPieces();
-    written = platform::closeTemp(temp_) && written;
+    if (!platform::closeTemp(temp_)) {
+      noteFailure();
+      written = false;
+    }
     if (!written) {
       discard();
       return false;
@@ -33,7 +36,10 @@ class DiskReplacingFile : public ReplacingFile, private PieceBuffer {
   bool install() override {
     if (!finish()) return false;
     const bool installed = platform::replaceFile(temp_.path, target_);
-    if (!installed) platform::deleteFile(temp_.path);
+    if (!installed) {
+      noteFailure();
+      platform::deleteFile(temp_.path);
+    }
     state_ = State::Gone;
     return installed;
   }
@@ -45,17 +51,27 @@ class DiskReplacingFile : public ReplacingFile, private PieceBuffer {
     state_ = State::Gone;
   }
 
+  std::string failure() const override { return failure_; }
+
  private:
   enum class State { Open, Finished, Gone };
 
   bool writePiece(const char* data, std::size_t size) override {
-    return platform::writeTemp(temp_, data, size);
+    if (platform::writeTemp(temp_, data, size)) return true;
+    noteFailure();
+    return false;
+  }
+
+  // Keeps the system's reason for the first call that failed.
+  void noteFailure() {
+    if (failure_.empty()) failure_ = platform::lastErrorText();
   }
 
   std::string target_;
   platform::TempFile temp_;
   std::ostream stream_;
   State state_ = State::Open;
+  std::string failure_;
 };
 
 // An input stream that owns its stream buffer.
@@ -86,12 +102,20 @@ class DiskFileSystem : public FileSystem {
     if (!file) return nullptr;
     return std::make_unique<OwningStream>(std::move(file));
   }
+  std::string openFailure() override { return platform::lastErrorText(); }
 
   std::unique_ptr<ReplacingFile> createReplacing(std::string_view target) override {
     platform::TempFile temp;
-    if (!platform::createTempBeside(target, temp)) return nullptr;
+    if (!platform::createTempBeside(target, temp)) {
+      createFailure_ = platform::lastErrorText();
+      return nullptr;
+    }
     return std::make_unique<DiskReplacingFile>(target, std::move(temp));
   }
+  std::string createFailure() override { return createFailure_; }
+
+ private:
+  std::string createFailure_;
 };
 
 }  // namespace

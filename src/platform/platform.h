@@ -6,8 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <ios>
 #include <memory>
 #include <streambuf>
 #include <string>
@@ -139,10 +137,6 @@ bool replaceFile(std::string_view from, std::string_view to);
 // Removes the file at |path|.
 bool deleteFile(std::string_view path);
 
-// Opens |stream| on the file at |path|, a name in any script and of any
-// length the system takes, as the stream's own open would with |mode|.
-void openStream(std::ifstream& stream, std::string_view path, std::ios::openmode mode);
-
 // Sets the process up at the start of a run: an interrupt (Ctrl+C) is
 // handled alike wherever it comes, and the console shows the program's text.
 void prepareProcess();
@@ -160,8 +154,23 @@ void guardStandardStreams();
 // systems whose tools keep diagnostics apart from their output).
 bool noticesOnErrorStream();
 
+// The system's reason for the last failed call on this thread, as a text
+// ("Permission denied").
+std::string lastErrorText();
+
 // True when standard output is an interactive terminal.
 bool stdoutIsTerminal();
+
+// True when someone can answer at a terminal: standard input is one, or the
+// process has a controlling terminal.
+bool terminalAttached();
+
+// True where the command line follows the system's usual conventions beside
+// the program's own: "--" ends the options, "--yes" and "--no-clobber"
+// answer overwrite questions, problems are also told on standard error, and
+// the exit status is 0 for success, 1 after a file error, 2 for a refused
+// command line.
+bool posixConventions();
 
 // Prepares reading single keys from the keyboard. Returns false when there is
 // no keyboard to read from (no terminal); the page prompt is then never shown.

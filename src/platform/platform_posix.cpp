@@ -9,6 +9,7 @@
 #endif
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <ios>
 #include <system_error>
@@ -75,6 +77,43 @@ volatile sig_atomic_t tempUsed[kTempSlots];
 int keyboardFd = -1;
 struct termios savedMode;
 volatile sig_atomic_t terminalRaw = 0;
+
+// Reads one more byte of a key already pressed, waiting at most
+// kKeyByteWaitMs for it. Returns false when none came.
+constexpr int kKeyByteWaitMs = 50;
+bool nextKeyByte(unsigned char& byte) {
+  struct pollfd ready = {keyboardFd, POLLIN, 0};
+  for (;;) {
+    int n = ::poll(&ready, 1, kKeyByteWaitMs);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    ssize_t got = ::read(keyboardFd, &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    return got == 1;
+  }
+}
+
+// One key press can send several bytes: an escape sequence (arrows, PgDn:
+// ESC [ ... final, ESC O x, or ESC and a key with Alt) or a multi-byte UTF-8
+// character. Reads the rest of the key whose first byte was |first|, so that
+// it counts as one key.
+void drainKey(unsigned char first) {
+  unsigned char byte;
+  if (first == 0x1b) {
+    if (!nextKeyByte(byte)) return;  // Esc alone
+    if (byte == 'O') {
+      nextKeyByte(byte);
+    } else if (byte == '[') {
+      // Parameters and intermediates up to the final byte "@" to "~".
+      while (nextKeyByte(byte) && !(byte >= 0x40 && byte <= 0x7e)) {
+      }
+    }
+    return;
+  }
+  int continuation = first >= 0xf0 ? 3 : first >= 0xe0 ? 2 : first >= 0xc0 ? 1 : 0;
+  while (continuation-- > 0 && nextKeyByte(byte) && (byte & 0xc0) == 0x80) {
+  }
+}
 
 void onFatalSignal(int signal) {
   // Nothing is left to do when one of these calls fails: the program ends.
@@ -426,10 +465,6 @@ bool deleteFile(std::string_view path) {
   return removed;
 }
 
-void openStream(std::ifstream& stream, std::string_view path, std::ios::openmode mode) {
-  stream.open(toString(path), mode);
-}
-
 // The signal handlers are installed with the first temporary file: until
 // then the default action of a signal is what the program would do anyway.
 void prepareProcess() {}
@@ -457,6 +492,18 @@ bool noticesOnErrorStream() { return true; }
 
 bool stdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+bool terminalAttached() {
+  if (::isatty(STDIN_FILENO) == 1) return true;
+  int fd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+std::string lastErrorText() { return std::strerror(errno); }
+
+bool posixConventions() { return true; }
+
 bool openKeyboard() {
   if (keyboardFd >= 0) return true;
   keyboardFd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
@@ -480,9 +527,10 @@ void waitForKey() {
   installSignalHandlers();
   terminalRaw = 1;
   ::tcsetattr(keyboardFd, TCSANOW, &raw);
-  char key;
+  unsigned char key = 0;
   while (::read(keyboardFd, &key, 1) < 0 && errno == EINTR) {
   }
+  drainKey(key);
   ::tcsetattr(keyboardFd, TCSANOW, &savedMode);
   terminalRaw = 0;
 }

@@ -359,12 +359,14 @@ TEST_F(PlatformFiles, UnicodeAndLongPathsOnWindows) {
         platform::findFiles(directory + "\\*.inc", platform::SearchFilter::OrdinaryFiles, entries));
     EXPECT_EQ(names(entries), (std::vector<std::string>{nihon + ".inc"}));
     EXPECT_TRUE(platform::isOrdinaryFile(file));
-    std::ifstream in;
-    platform::openStream(in, file, std::ios::binary);
-    std::string word;
-    in >> word;
-    EXPECT_EQ(word, "#declare");
-    in.close();  // Windows replaces no open file
+    {
+      std::unique_ptr<std::streambuf> reading = platform::openOrdinaryFile(file);
+      ASSERT_TRUE(reading);
+      std::istream in(reading.get());
+      std::string word;
+      in >> word;
+      EXPECT_EQ(word, "#declare");
+    }  // closed: Windows replaces no open file
 
     std::string absolute = file;
     ASSERT_TRUE(platform::makeAbsolute(absolute));

@@ -18,7 +18,9 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ios>
 #include <iostream>
 #include <streambuf>
@@ -649,10 +651,6 @@ bool deleteFile(std::string_view path) {
   return removed;
 }
 
-void openStream(std::ifstream& stream, std::string_view path, std::ios::openmode mode) {
-  stream.open(systemPath(path).c_str(), mode);
-}
-
 void prepareProcess() {
   // Ctrl+C is handled alike wherever it comes: at the first prompt as while
   // a scene is written.
@@ -687,6 +685,14 @@ bool stdoutIsTerminal() {
   DWORD mode;
   return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
+
+// The program keeps the conventions it was first written for on Windows:
+// no second channel for questions or problems, and its own exit statuses.
+bool terminalAttached() { return false; }
+
+std::string lastErrorText() { return std::strerror(errno); }
+
+bool posixConventions() { return false; }
 
 bool openKeyboard() {
   // The console's own input, also when standard input is redirected (the

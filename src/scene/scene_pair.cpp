@@ -11,7 +11,7 @@ bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath
   if (fs.isOrdinaryFile(scenePath) && !reporter.mayReplace(FileKind::Scene, scenePath))
     return false;
   if (!pair.sceneFile.open(fs, scenePath)) {
-    reporter.fileFailed(FileKind::Scene, FileFailure::Create, scenePath);
+    reporter.fileFailed(FileKind::Scene, FileFailure::Create, scenePath, pair.sceneFile.failure());
     return false;
   }
   if (fs.isOrdinaryFile(settingsPath) &&
@@ -20,7 +20,8 @@ bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath
     return false;
   }
   if (!pair.settingsFile.open(fs, settingsPath)) {
-    reporter.fileFailed(FileKind::RenderSettings, FileFailure::Create, settingsPath);
+    reporter.fileFailed(FileKind::RenderSettings, FileFailure::Create, settingsPath,
+                        pair.settingsFile.failure());
     pair.sceneFile.discard();
     return false;
   }
@@ -30,7 +31,7 @@ bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath
       return false;
     }
     if (!pair.pageFile.open(fs, pagePath)) {
-      reporter.fileFailed(FileKind::Page, FileFailure::Create, pagePath);
+      reporter.fileFailed(FileKind::Page, FileFailure::Create, pagePath, pair.pageFile.failure());
       closeOutputPair(pair);
       return false;
     }
@@ -66,11 +67,13 @@ bool commitOutputPair(TPOVFile& pair, Reporter& reporter) {
   else
     return true;
   if (failed == FileKind::Scene)
-    reporter.fileFailed(FileKind::Scene, FileFailure::Write, pair.scenePath);
+    reporter.fileFailed(FileKind::Scene, FileFailure::Write, pair.scenePath,
+                        pair.sceneFile.failure());
   else if (failed == FileKind::RenderSettings)
-    reporter.fileFailed(FileKind::RenderSettings, FileFailure::Write, pair.settingsPath);
+    reporter.fileFailed(FileKind::RenderSettings, FileFailure::Write, pair.settingsPath,
+                        pair.settingsFile.failure());
   else
-    reporter.fileFailed(FileKind::Page, FileFailure::Write, pair.pagePath);
+    reporter.fileFailed(FileKind::Page, FileFailure::Write, pair.pagePath, pair.pageFile.failure());
   closeOutputPair(pair);
   return false;
 }

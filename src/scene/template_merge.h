@@ -3,6 +3,7 @@
 #ifndef SWATCHER_SCENE_TEMPLATE_MERGE_H_
 #define SWATCHER_SCENE_TEMPLATE_MERGE_H_
 
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -32,5 +33,15 @@ bool isMarkerLine(std::string_view line);
 
 // Copies lines to |out| until the marker line (read and dropped) or the end.
 void copyTemplateUntilMarker(std::ostream& out, TemplateLines& lines);
+
+// What a template holds of its marker: whether it has a marker line where
+// copyTemplateUntilMarker stops, and the number of the first line before it
+// that has the marker quoted, '#include "swatcher"' (0: none); a quoted one
+// is not a marker.
+struct TemplateMarker {
+  bool found = false;
+  std::uint32_t quotedLine = 0;
+};
+TemplateMarker findTemplateMarker(TemplateLines& lines);
 
 #endif  // SWATCHER_SCENE_TEMPLATE_MERGE_H_

@@ -57,3 +57,26 @@ TEST(CopyTemplate, LongLinesComeInPieces) {
                         std::string(254, 'y') + "\n");
   EXPECT_EQ(after, "");
 }
+
+TEST(FindTemplateMarker, TellsAMissingOrQuotedMarker) {
+  const struct {
+    const char* text;
+    bool found;
+    std::uint32_t quotedLine;
+  } cases[] = {
+      {"A\n#include swatcher\nB\n", true, 0},
+      {"A\nB\n", false, 0},
+      {"A\n#include \"swatcher\"\nB\n", false, 2},
+      {"#INCLUDE  \"Swatcher.inc\"\n#include swatcher\n", true, 1},
+      {"/*\n#include \"swatcher\"\n#include swatcher */\nB\n", false, 0},  // in a comment
+      {"#include swatcher\n#include \"swatcher\"\n", true, 0},  // after the marker: not looked at
+      {"#include \"colors.inc\"\n", false, 0},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(c.text);
+    TemplateLines lines(in);
+    const TemplateMarker marker = findTemplateMarker(lines);
+    EXPECT_EQ(marker.found, c.found) << c.text;
+    EXPECT_EQ(marker.quotedLine, c.quotedLine) << c.text;
+  }
+}

@@ -12,8 +12,8 @@
 #                    (read-only files, links, ...)
 #   expected/stdout  the console text, with $RUN and $BIN put back
 #   expected/status  the exit status
-#   expected/stderr  (optional) the error stream, with $RUN and $BIN put
-#                    back; without it the error stream is not compared
+#   expected/stderr  (optional) the messages on standard error, with $RUN and
+#                    $BIN put back; without it standard error must be empty
 #   expected/tree/   every file the run directory holds afterwards, with
 #                    $RUN and $BIN for the paths of the run; the date in
 #                    line 2 of a scene file reads MM/DD/YYYY
@@ -34,7 +34,9 @@
 # $RUN and $BIN (tests/wine/windows_form.pl), and the paths of the
 # "Written ... file" lines are expected upper-cased. Where a case's output
 # really differs on Windows, expected/stdout.windows, expected/status.windows
-# and expected/tree.windows/ take the place of the POSIX files.
+# and expected/tree.windows/ take the place of the POSIX files. Standard
+# error is not compared on Windows: the program writes nothing there, and
+# the emulator may.
 #
 # With UPDATE=1 the expected files are written from this run instead (review
 # them line by line before committing); on Windows only the .windows files
@@ -171,10 +173,9 @@ if [ "${UPDATE:-0}" = 1 ] && [ "$system" = windows ] && [ ! -f "$case_dir/window
 fi
 if [ "${UPDATE:-0}" = 1 ]; then
   expected="$case_dir/expected"
-  rm -rf "$expected/stdout" "$expected/status" "$expected/tree"
+  rm -rf "$expected/stdout" "$expected/stderr" "$expected/status" "$expected/tree"
   mkdir -p "$expected/tree"
   cp "$work/stdout" "$expected/stdout"
-  rm -f "$expected/stderr"
   [ -s "$work/stderr" ] && cp "$work/stderr" "$expected/stderr"
   echo "$status" > "$expected/status"
   cp -a "$run/." "$expected/tree/"
@@ -187,14 +188,14 @@ if ! cmp -s "$work/stdout" "$expected/stdout"; then
   diff -u "$expected/stdout" "$work/stdout" | head -60
   failed=1
 fi
-if [ -f "$expected/stderr" ] && [ "$system" != windows ]; then
-  if ! cmp -s "$work/stderr" "$expected/stderr"; then
-    echo "$name: error stream differs (expected, actual):"
-    diff -u "$expected/stderr" "$work/stderr" | head -30
+if [ "$system" != windows ]; then
+  expected_stderr="$expected/stderr"
+  [ -f "$expected_stderr" ] || expected_stderr=/dev/null
+  if ! cmp -s "$work/stderr" "$expected_stderr"; then
+    echo "$name: standard error differs (expected, actual):"
+    diff -u "$expected_stderr" "$work/stderr" | head -40
     failed=1
   fi
-elif [ -s "$work/stderr" ]; then
-  cat "$work/stderr" >&2
 fi
 if [ "$status" != "$(cat "$expected/status")" ]; then
   echo "$name: exit status $status, expected $(cat "$expected/status")"

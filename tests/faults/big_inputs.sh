@@ -11,7 +11,7 @@ run() {
   timeout 60 "$BIN/swatcher" "$@" < /dev/null > console.txt
   status=$?
   [ "$status" -eq 124 ] && fail "swatcher $* did not end within 60 s"
-  [ "$status" -eq 1 ] || fail "swatcher $*: exit status $status"
+  [ "$status" -eq 0 ] || fail "swatcher $*: exit status $status"
 }
 
 # 1. A 50 MB line without a line end in the middle of a source file and of a

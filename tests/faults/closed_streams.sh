@@ -22,7 +22,7 @@ for closed in '>&-' '2>&-' '<&- >&- 2>&-'; do
   esac
   (cd closed && eval '"$BIN/swatcher" ../a.inc -Oscene @scene < "$input"' "$closed")
   status=$?
-  [ "$status" -eq 1 ] || fail "exit status $status with $closed"
+  [ "$status" -eq 0 ] || fail "exit status $status with $closed"
   for file in scene.pov scene.ini scene.lst; do expect_same closed/$file open/$file; done
   expect_no_temp closed
   pass "files written as usual with $closed"

@@ -21,7 +21,7 @@ ln -s loop1.inc lib/loop2.inc
 
 timeout 30 "$BIN/swatcher" 'lib/*.inc' /R < /dev/null > console.txt
 status=$?
-[ "$status" -eq 1 ] || fail "exit status $status"
+[ "$status" -eq 0 ] || fail "exit status $status"
 expect_file console.txt "$RUN/lib/sub/deeper/c.inc
   T_Deeper
 $RUN/lib/sub/b.inc
@@ -40,7 +40,7 @@ pass "link loops under /R"
 # A link loop as the pattern's own directory ends too, with nothing found.
 ln -s loopdir loopdir 2>/dev/null || true
 timeout 30 "$BIN/swatcher" 'loopdir/*.inc' /R < /dev/null > console.txt
-[ "$?" -eq 1 ] || fail "a looping pattern directory: exit status $?"
+[ "$?" -eq 0 ] || fail "a looping pattern directory: exit status $?"
 expect_contains console.txt 'No textures found'
 pass "a looping pattern directory"
 finish

@@ -21,15 +21,19 @@ if [ "$(id -u)" -eq 0 ]; then
   exit 77
 fi
 
-# 1. An unreadable file and an unreadable directory are passed over silently.
+# 1. An unreadable file and an unreadable directory are passed over on the
+# console; the file is told on standard error with the system's reason, and
+# the exit status says a file could not be read.
 mkdir -p lib/closed lib/open
 printf '#declare T_Open = texture {}\n' > lib/open/a.inc
 printf '#declare T_Hidden = texture {}\n' > lib/closed/b.inc
 printf '#declare T_Locked = texture {}\n' > lib/locked.inc
 printf '#declare T_Readable = texture {}\n' > lib/readable.inc
 chmod 000 lib/locked.inc lib/closed
-timeout 30 "$BIN/swatcher" 'lib/*.inc' /R < /dev/null > console.txt
+timeout 30 "$BIN/swatcher" 'lib/*.inc' /R < /dev/null > console.txt 2> errors.txt
 [ "$?" -eq 1 ] || fail "exit status"
+expect_file errors.txt "swatcher: cannot open \"lib/locked.inc\": Permission denied
+"
 expect_file console.txt "$RUN/lib/open/a.inc
   T_Open
 $RUN/lib/readable.inc
@@ -48,7 +52,9 @@ mkdir out
 printf 'old scene\n' > out/s.pov
 printf 'old list\n' > out/s.lst
 chmod 555 out
-printf 'y\ny\n' | timeout 30 "$BIN/swatcher" 'lib/open/*.inc' -Oout/s @out/s > console.txt
+printf 'y\ny\n' | timeout 30 "$BIN/swatcher" 'lib/open/*.inc' -Oout/s @out/s > console.txt 2> errors.txt
+[ "$?" -eq 1 ] || fail "exit status"
+expect_contains errors.txt 'swatcher: cannot create "out/s.pov": Permission denied'
 expect_contains console.txt '>>> Error creating the outputfile "out/s.pov"!'
 expect_contains console.txt '>>> Error creating the list file "out/s.lst"!'
 expect_contains console.txt ' Nothing done.'

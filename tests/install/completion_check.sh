@@ -7,7 +7,8 @@
 # bash: the script registers itself for swatcher and completes options,
 # every option of the usage screen in its dash form among them, and file
 # names for patterns and after -O, -T and @. fish (when installed) is asked
-# the same through "complete -C"; zsh (when installed) must parse the file.
+# the same through "complete -C"; zsh (when installed) completes a few lines
+# in tmux.
 set -u
 
 fail() { echo "FAIL: $*"; failed=1; }
@@ -32,6 +33,7 @@ cases=(
   'swatcher -C|-COLORS'
   'swatcher -R|-R'
   'swatcher --v|--version'
+  'swatcher --g|--gallery'
   'swatcher --kind=p|pigments'
   'swatcher -Kma|-KMATERIALS'
   'swatcher lib/|lib/sub|lib/woods.inc'
@@ -87,8 +89,35 @@ else
   echo "fish is not installed: its completion is not checked"
 fi
 
+# zsh completes only at a terminal: an interactive zsh in tmux gets each
+# line and a Tab; the line it shows then must hold the completion.
 if command -v zsh > /dev/null 2>&1; then
   zsh -n "$completions/_swatcher" || fail "zsh cannot parse _swatcher"
+  if command -v tmux > /dev/null 2>&1; then
+    server=swatcher-completion-$$
+    tmux -L "$server" -f /dev/null new-session -d -s zsh -x 150 -y 20 \
+      "env -i HOME=$work TERM=xterm PATH=/usr/bin:/bin zsh -f"
+    sleep 0.5
+    tmux -L "$server" send-keys -t zsh \
+      "fpath=($completions \$fpath); autoload -U compinit; compinit -u; cd $work; PS1='> '" Enter
+    for case in 'swatcher -C|-COLORS' 'swatcher @n|@names.lst' 'swatcher -Tt|-Ttpl.pov' \
+                'swatcher --kind=m|--kind=materials'; do
+      line=${case%%|*} expected="${line% *} ${case#*|}"
+      tmux -L "$server" send-keys -t zsh -l "$line"
+      tmux -L "$server" send-keys -t zsh Tab
+      got=
+      for _ in 1 2 3 4 5 6 7 8 9 10; do
+        sleep 0.2
+        got=$(tmux -L "$server" capture-pane -t zsh -p | grep '^> ' | tail -n 1)
+        [[ $got == "> $expected"* ]] && break
+      done
+      [[ $got == "> $expected"* ]] || fail "zsh: '$line' shows '$got', expected '$expected'"
+      tmux -L "$server" send-keys -t zsh C-u
+    done
+    tmux -L "$server" kill-server
+  else
+    echo "tmux is not installed: zsh's completion is only parsed"
+  fi
 else
   echo "zsh is not installed: its completion is not checked"
 fi

@@ -6,7 +6,7 @@
 # Checks the list of installed files (program, manual page, configuration
 # file with the font link it names, completions, documentation and every
 # file of examples/), that the installed program shows its usage screen
-# (exit status 0), scans a small library (exit status 1), reads the
+# (exit status 2, nothing to do), scans a small library (exit status 0), reads the
 # configuration file beside itself, also when it is started through a
 # symbolic link, and otherwise the user's, then the installation's.
 set -u
@@ -56,10 +56,10 @@ grep -qxF "Library_Path=\"$prefix/share/swatcher\"" "$prefix/etc/swatcher.ini" |
 link=$(readlink "$prefix/share/swatcher/COURBD.TTF")
 [[ $link == /*/LiberationMono-Bold.ttf ]] || fail "COURBD.TTF links to '$link'"
 
-# The usage screen, piped: no page prompt, exit status 0.
+# The usage screen, piped: no page prompt, exit status 2 (nothing to do).
 "$program" < /dev/null > "$work/usage.out"
 status=$?
-[ "$status" = 0 ] || fail "usage screen: exit status $status, expected 0"
+[ "$status" = 2 ] || fail "usage screen: exit status $status, expected 2"
 first=$(head -n 1 "$work/usage.out")
 [ "$first" = "SWATCHER v1.36b" ] || fail "usage screen begins with '$first'"
 lines=$(wc -l < "$work/usage.out")
@@ -71,7 +71,7 @@ run="$work/run"
 cp -R "$source/tests/install/fixture" "$run"
 (cd "$run" && exec "$program" 'lib/*.inc' -R < /dev/null > "$work/scan.out")
 status=$?
-[ "$status" = 1 ] || fail "scan: exit status $status, expected 1"
+[ "$status" = 0 ] || fail "scan: exit status $status, expected 0"
 listing=$(head -n 6 "$work/scan.out")
 expected="$run/lib/sub/stones.inc
   T_Slate
@@ -98,7 +98,7 @@ for started in "$program" "$work/links/swatcher"; do
   rm -f "$run"/scene.pov "$run"/scene.ini
   (cd "$run" && exec "$started" 'lib/*.inc' -R -Oscene < /dev/null > "$work/scene.out")
   status=$?
-  [ "$status" = 1 ] || fail "$started -Oscene: exit status $status, expected 1"
+  [ "$status" = 0 ] || fail "$started -Oscene: exit status $status, expected 0"
   [ -f "$run/scene.pov" ] || fail "$started -Oscene wrote no scene.pov"
   head=$(head -n 6 "$run/scene.ini" 2>/dev/null)
   [ "$head" = "$expected" ] ||

@@ -61,7 +61,7 @@ page_words=$(awk '
 ' "$page" | LC_ALL=C sort)
 
 # Options documented here and in the README only.
-beyond_usage=(/Kkind --kind=kind /G --gallery)
+beyond_usage=(/Kkind --kind=kind /G --gallery --yes --no-clobber --)
 
 duplicates=$(printf '%s\n' "$page_words" | uniq -d)
 [ -z "$duplicates" ] || fail "OPTIONS documents more than once: $duplicates"

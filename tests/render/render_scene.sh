@@ -27,7 +27,10 @@
 # Environment: SWATCHER_POV_INCLUDE (POV-Ray's include directory),
 # SWATCHER_LABEL_FONT (a TrueType font to use as COURBD.TTF),
 # SWATCHER_RENDER_SIZE (POV-Ray size options, default "+W80 +H60"),
-# SWATCHER_EXPECT_SAMPLES (names that must be among the traced samples).
+# SWATCHER_EXPECT_SAMPLES (names that must be among the traced samples),
+# SWATCHER_RENDER_LIBRARY (further directories, blank-separated, for
+# POV-Ray's library path and for the traced sources: a scene that includes
+# its sources by name).
 
 set -u
 
@@ -101,8 +104,11 @@ done
 # HOME points into the work directory so that no personal POV-Ray
 # settings take part; relative library paths keep odd characters of the
 # build directory away from POV-Ray's option parser.
+read -r -a more_dirs <<< "${SWATCHER_RENDER_LIBRARY:-}"
+more_opts=()
+for dir in "${more_dirs[@]}"; do more_opts+=("+L$dir"); done
 HOME=$work povray "$name.ini" "${size_opts[@]}" -D +FP \
-  +Lfonts +Llib "+L$include_dir" > povray.log 2>&1
+  +Lfonts +Llib "+L$include_dir" "${more_opts[@]}" > povray.log 2>&1
 status=$?
 if [ "$status" -ne 0 ] || grep -a -q 'Parse Error' povray.log; then
   grep -a -B3 -A3 -E 'Parse Error|Fatal error|Render failed' povray.log | head -n 40
@@ -171,6 +177,7 @@ while IFS= read -r line; do
     *) source="lib/$file" ;;
   esac
   [ -f "$source" ] || source=$include_dir/$file
+  for dir in "${more_dirs[@]}"; do [ -f "$source" ] || source=$dir/$file; done
   [ -f "$source" ] || fail "traced file name '$file' is not a source: $line"
   grep -q -E "^#declare( deprecated( once)? \"[^\"]*\")? $sample *(=|$)" "$source" ||
     fail "'$sample' is not declared in $source: $line"

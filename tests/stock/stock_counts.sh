@@ -31,7 +31,7 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || fail "cannot create $work"
 
 "$swatcher" "$include_dir/*.inc" "/K$kind" < /dev/null > swatcher.out
 status=$?
-[ "$status" -eq 1 ] || fail "swatcher ended with status $status"
+[ "$status" -eq 0 ] || fail "swatcher ended with status $status"
 LC_ALL=C perl "$here/count_declarations.pl" "$keyword" $(LC_ALL=C ls "$include_dir"/*.inc) \
   > expected.txt || fail "count_declarations.pl failed"
 

@@ -5,10 +5,18 @@
 #
 # 1. The usage screen stops with ">>> Press a key " after 24 lines and
 #    again after 48, waits for a key, blanks the prompt, and ends with
-#    status 0; the whole pane history is then the usage screen itself.
+#    status 2 (nothing to do; 0 on Windows); the whole pane history is then
+#    the usage screen itself.
 # 2. With stdout piped no prompt appears and no key is needed.
 # 3. An existing scene file brings up the overwrite prompt; answering
 #    "n" leaves the scene file and its settings file untouched.
+# 4. A key that sends several bytes (an arrow key, PgDn) is one key: it
+#    moves on by one page, and none of its bytes is left over.
+# 5. With stdout piped into a file, the overwrite question also appears
+#    on the terminal (standard error), so nobody waits at a blank screen.
+# Parts 4 and 5 and the exit statuses are those of POSIX systems; with
+# SWATCHER_TERMINAL_SYSTEM=windows (the program run under Wine) the
+# statuses are the Windows ones and parts 4 and 5 are left out.
 # Exit status 77 (a skip for CTest) when tmux is not installed.
 
 set -u
@@ -97,7 +105,11 @@ prompt='>>> Press a key'
 lines=$(wc -l < usage.txt)
 [ "$lines" -eq 67 ] || fail "usage screen through a pipe has $lines lines, not 67"
 grep -q -F "$prompt" usage.txt && fail "page prompt written into a pipe"
-printf '[exit 0]\n' > expected.txt
+windows=0
+[ "${SWATCHER_TERMINAL_SYSTEM:-}" = windows ] && windows=1
+usage_status=2 declined_status=0
+[ "$windows" = 1 ] && usage_status=0 declined_status=1
+printf '[exit %s]\n' "$usage_status" > expected.txt
 cat usage.txt expected.txt > usage_expected.txt
 
 # --- 1. page prompt ----------------------------------------------------
@@ -130,7 +142,7 @@ diff <(history_text) usage_expected.txt > diff.txt ||
 
 # --- 2. piped output: no prompt, no key --------------------------------
 
-start_pane "$bin | cat"
+start_pane "$bin | cat; (exit \${PIPESTATUS[0]})"
 wait_for '^\[exit [0-9]+\]$'
 capture_all | grep -q -F "$prompt" && fail "page prompt shown with stdout piped"
 diff <(history_text) usage_expected.txt > diff.txt ||
@@ -155,12 +167,43 @@ grep -q -x -F "$question" <<< "$screen" || fail "no overwrite question for out.p
 grep -q -F 'The inifile' <<< "$screen" && fail "asked about out.ini before the scene file was answered"
 tm send-keys -t "$pane" n Enter
 wait_for '^\[exit [0-9]+\]$'
-capture_screen | grep -q -x -F '[exit 1]' || fail "the run did not end with status 1"
+capture_screen | grep -q -x -F "[exit $declined_status]" ||
+  fail "the run did not end with status $declined_status"
 capture_all | grep -q -F 'The inifile' && fail "asked about out.ini after the scene file was declined"
 cmp -s out.pov out.pov.before && cmp -s out.ini out.ini.before ||
   fail "declining the overwrite changed out.pov or out.ini"
 [ -z "$(find out.pov out.ini -newermt '2001-01-02')" ] ||
   fail "declining the overwrite touched out.pov or out.ini"
 
-echo "PASS: page prompt, piped usage screen and overwrite prompt"
+if [ "$windows" = 1 ]; then
+  echo "PASS: page prompt, piped usage screen and overwrite prompt"
+  exit 0
+fi
+
+# --- 4. one key press, one key ------------------------------------------
+
+start_pane "$bin"
+wait_line "$prompt"
+tm send-keys -t "$pane" Down
+wait_line "$(sed -n 48p usage.txt)"
+wait_line "$prompt"
+sleep 0.3
+capture_screen | grep -q -E '^\[exit [0-9]+\]$' &&
+  fail "an arrow key moved on by more than one page"
+tm send-keys -t "$pane" NPage
+wait_for '^\[exit [0-9]+\]$'
+diff <(history_text) usage_expected.txt > diff.txt ||
+  fail "pane history after an arrow key and PgDn differs from the usage screen: $(cat diff.txt)"
+
+# --- 5. the question on the terminal when stdout is piped --------------
+
+start_pane "$bin 'lib/*.inc' -Oout | cat > piped.txt"
+wait_for '^    Overwrite \(y\)es/\(n\)o/\(a\)ll \?$'
+capture_screen | grep -q -x -F "$question" || fail "the piped run shows no question on the terminal"
+tm send-keys -t "$pane" n Enter
+wait_for '^\[exit [0-9]+\]$'
+grep -q -x -F "$question" piped.txt || fail "the question is missing from the piped output"
+cmp -s out.pov out.pov.before || fail "declining the piped question changed out.pov"
+
+echo "PASS: page prompt, piped usage screen, overwrite prompt, one key per press, piped question"
 exit 0
