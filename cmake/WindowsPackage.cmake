@@ -5,8 +5,8 @@
 #
 # The zip holds one folder, swatcher-<version>-win64, with swatcher.exe and
 # beside it the sample configuration file swatcher.ini (the program reads
-# the file of that name beside itself), the README, and the example library
-# with whatever example templates examples/ holds. swatcher.exe carries a
+# the file of that name beside itself), the README, and the examples: the
+# library and the template. swatcher.exe carries a
 # version resource made from SWATCHER_VERSION and an application manifest
 # (long paths, Windows 10 and 11); a Release build is stripped.
 

@@ -266,6 +266,8 @@ TEST(Platform, PathsOnWindows) {
       {"C:/a/b/", "C:\\a\\b"},
       {"C:\\..", "C:\\"},
       {"C:\\Mixed\\Case.INC", "C:\\Mixed\\Case.INC"},
+      // U+205C has the low byte of a backslash in UTF-16 but is no separator.
+      {"C:\\a\\x\xE2\x81\x9C", "C:\\a\\x\xE2\x81\x9C"},
   };
   for (const auto& a : absolutes) {
     std::string path = a.path;

@@ -524,7 +524,7 @@ bool makeAbsolute(std::string& path) {
   std::wstring full = fullPathOf(widen(path.empty() ? std::string_view(".") : path));
   if (full.empty()) return false;
   // A trailing separator goes, except after a bare drive ("C:\").
-  if (full.size() > 1 && isSeparator(static_cast<char>(full.back())) &&
+  if (full.size() > 1 && (full.back() == L'\\' || full.back() == L'/') &&
       full[full.size() - 2] != L':')
     full.pop_back();
   std::string result = narrow(full);

@@ -32,7 +32,7 @@ zip="$work/package/$folder.zip"
 # beside it, the README and the examples (no POSIX demo script).
 (cd "$work" && cmake -E tar tf "$zip") | sed 's|/$||' | sort > "$work/contents"
 for entry in swatcher.exe swatcher.ini README.md examples/library/palette.inc \
-             examples/library/metals/brushed.inc; do
+             examples/library/metals/brushed.inc examples/template.pov; do
   grep -q -x -F "$folder/$entry" "$work/contents" || fail "the zip lacks $entry"
 done
 grep -v -q "^$folder\(/\|$\)" "$work/contents" && fail "entries outside $folder/"
@@ -54,7 +54,8 @@ grep -q '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a' "$work/manifest.xml" ||
   fail "the manifest does not name Windows 10 and 11"
 
 # The unpacked program runs, reads the configuration file beside it and
-# copies its lines into the INI file it writes.
+# copies its lines into the INI file it writes; the example template makes
+# a scene as well.
 out=$("$wine_run" "$program" --version | tr -d '\r')
 [ "$out" = "SWATCHER v$version" ] || fail "--version printed '$out'"
 mkdir "$work/run" && cd "$work/run" || fail "cannot create the run directory"
@@ -63,5 +64,9 @@ mkdir "$work/run" && cd "$work/run" || fail "cannot create the run directory"
 grep -q -F 'Library_Path="C:\Windows\Fonts"' overview.ini ||
   fail "the INI file lacks the lines of the sample configuration file"
 grep -q -F 'T_Brushed_Steel' overview.pov || fail "the scene lacks a texture of the example library"
+"$wine_run" "$program" "..\\unpacked\\$folder\\examples\\library\\*.inc" /R \
+  "/T..\\unpacked\\$folder\\examples\\template" /Omine > stdout.txt
+grep -q -F 'camera {' mine.pov && grep -q -F 'T_Brushed_Steel' mine.pov ||
+  { cat stdout.txt; fail "no scene written from the example template"; }
 echo "PASS: the release zip holds a stripped, versioned swatcher.exe with its files"
 exit 0
