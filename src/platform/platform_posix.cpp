@@ -177,7 +177,8 @@ class DescriptorReader : public std::streambuf {
       std::copy(gptr(), gptr() + got, s);
       gbump(static_cast<int>(got));
     }
-    while (got < n && !ended_) got += readSome(s + got, static_cast<std::size_t>(n - got));
+    while (got < n && !ended_)
+      got += static_cast<std::streamsize>(readSome(s + got, static_cast<std::size_t>(n - got)));
     return got;
   }
 
@@ -212,7 +213,7 @@ class DescriptorReader : public std::streambuf {
   std::uint64_t size_;
   std::uint64_t done_ = 0;
   bool ended_ = false;
-  char one_[512];
+  char one_[512] = {};
 };
 
 }  // namespace
