@@ -327,12 +327,20 @@ char separator() { return '/'; }
 bool pathFits(std::string_view path) { return path.size() < PATH_MAX; }
 
 bool makeAbsolute(std::string& path) {
+  // The program never changes its working directory, and a scan makes
+  // every source path absolute: ask the system once.
+  static const std::string workingDirectory = [] {
+    std::string directory;
+    if (char* cwd = ::getcwd(nullptr, 0)) {
+      directory = cwd;
+      std::free(cwd);
+    }
+    return directory;
+  }();
   std::string full;
   if (path.empty() || path.front() != '/') {
-    char* cwd = ::getcwd(nullptr, 0);
-    if (!cwd) return false;
-    full = cwd;
-    std::free(cwd);
+    if (workingDirectory.empty()) return false;
+    full = workingDirectory;
     full += '/';
   }
   full += path;
@@ -566,7 +574,9 @@ std::string programPath(const char* argv0) {
 
 bool searchesConfigDirectories() { return true; }
 
-unsigned processorCount() {
+namespace {
+
+unsigned allowedProcessors() {
 #if defined(__linux__)
   // A CPU set (taskset, containers) may allow fewer processors than are
   // online.
@@ -577,6 +587,14 @@ unsigned processorCount() {
   }
 #endif
   return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+unsigned processorCount() {
+  // Asked for every scene file written; the answer does not change.
+  static const unsigned count = allowedProcessors();
+  return count;
 }
 
 }  // namespace platform
