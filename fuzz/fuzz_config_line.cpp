@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(settings.layout == fresh.layout && settings.samplesPerImage == fresh.samplesPerImage &&
                  settings.background == fresh.background && settings.modifiers.empty() &&
                  settings.outputPath.empty() && settings.listPath.empty() &&
-                 settings.templatePath.empty() && settings.kind == DeclarationKind::Texture && !settings.recurse,
+                 settings.templatePath.empty() && settings.kind == DeclarationKind::Texture &&
+                 !settings.recurse,
              "a configuration line sets only width, height and antialiasing");
   return 0;
 }

@@ -85,7 +85,7 @@ bool namesSameFile(FileSystem& fs, std::string_view a, std::string_view b);
 // further write fails.
 class PieceBuffer : public std::streambuf {
  public:
-  static constexpr std::size_t kPieceSize = 64 * 1024;
+  static constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
   PieceBuffer();
   // Hands on what is buffered. Returns false when any piece failed.
   bool flushPieces();

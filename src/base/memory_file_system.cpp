@@ -15,7 +15,7 @@ class MemoryReplacingFile : public ReplacingFile, private PieceBuffer {
       : fs_(fs), target_(std::move(targetKey)), temp_(std::move(tempKey)), stream_(this) {}
   MemoryReplacingFile(const MemoryReplacingFile&) = delete;
   MemoryReplacingFile& operator=(const MemoryReplacingFile&) = delete;
-  ~MemoryReplacingFile() override { discard(); }
+  ~MemoryReplacingFile() override { drop(); }
 
   std::ostream& stream() override { return stream_; }
 
@@ -53,15 +53,17 @@ class MemoryReplacingFile : public ReplacingFile, private PieceBuffer {
     return true;
   }
 
-  void discard() override {
+  void discard() override { drop(); }
+
+ private:
+  enum class State { Open, Finished, Gone };
+
+  void drop() {
     if (state_ == State::Gone) return;
     std::lock_guard<std::mutex> lock(fs_.mutex_);
     fs_.entries_.erase(temp_);
     state_ = State::Gone;
   }
-
- private:
-  enum class State { Open, Finished, Gone };
 
   bool writePiece(const char* data, std::size_t size) override {
     std::lock_guard<std::mutex> lock(fs_.mutex_);

@@ -16,7 +16,7 @@ namespace stdfs = std::filesystem;
 
 std::string root() { return platform::slashMayStartPath() ? "/m/" : "C:/m/"; }
 
-std::string contentOf(MemoryFileSystem& fs, const std::string& path) {
+std::string contentOf(const MemoryFileSystem& fs, const std::string& path) {
   std::string text;
   return fs.read(path, text) ? text : "<none>";
 }
@@ -29,13 +29,13 @@ TEST(OutputFile, ReplacesOnlyWhenInstalled) {
   const std::string target = root() + "out/x.lst";
   enum class Ending { Commit, Discard, Drop, FailWrite, FailClose, FailRename };
   const struct {
-    Ending ending;
     const char* expected;
+    Ending ending;
     bool committed;
   } cases[] = {
-      {Ending::Commit, "new\n", true},   {Ending::Discard, "old", false},
-      {Ending::Drop, "old", false},      {Ending::FailWrite, "old", false},
-      {Ending::FailClose, "old", false}, {Ending::FailRename, "old", false},
+      {"new\n", Ending::Commit, true},   {"old", Ending::Discard, false},
+      {"old", Ending::Drop, false},      {"old", Ending::FailWrite, false},
+      {"old", Ending::FailClose, false}, {"old", Ending::FailRename, false},
   };
   for (const auto& c : cases) {
     const int row = static_cast<int>(c.ending);

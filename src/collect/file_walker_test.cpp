@@ -22,7 +22,7 @@ std::vector<std::string> visits(FileSystem& fs, const std::string& pattern, bool
   CountedDirectories counted;
   const std::uint32_t hits = walkFiles(
       fs, pattern, recurse,
-      [&seen](std::string& path) {
+      [&seen](const std::string& path) {
         std::string shown = path;
         for (char& c : shown)
           if (c == '\\') c = '/';
@@ -60,7 +60,7 @@ TEST(FileWalker, DirectoryReachedTwiceCountsOnce) {
   fs.addFile(r + "lib/b.pov", "");
   fs.addFile(r + "other/c.inc", "");
   CountedDirectories counted;
-  auto hitInLib = [](std::string& path) { return path.find("lib") != std::string::npos; };
+  auto hitInLib = [](const std::string& path) { return path.find("lib") != std::string::npos; };
   EXPECT_EQ(walkFiles(fs, r + "lib/*.inc", false, hitInLib, counted), 1u);
   EXPECT_EQ(walkFiles(fs, r + "lib/*.pov", false, hitInLib, counted), 0u);
   EXPECT_EQ(walkFiles(fs, r + "other/*.inc", false, hitInLib, counted), 0u);

@@ -164,6 +164,7 @@ TEST(Program, FailedRenameNamesItsFile) {
         << c.target << ":\n"
         << result.console;
     EXPECT_NE(result.console.find("Nothing done."), std::string::npos) << c.target;
+    EXPECT_EQ(result.status, 1) << c.target;
   }
 }
 

@@ -14,7 +14,7 @@ class DiskReplacingFile : public ReplacingFile, private PieceBuffer {
       : target_(target), temp_(std::move(temp)), stream_(this) {}
   DiskReplacingFile(const DiskReplacingFile&) = delete;
   DiskReplacingFile& operator=(const DiskReplacingFile&) = delete;
-  ~DiskReplacingFile() override { discard(); }
+  ~DiskReplacingFile() override { drop(); }
 
   std::ostream& stream() override { return stream_; }
 
@@ -44,17 +44,19 @@ class DiskReplacingFile : public ReplacingFile, private PieceBuffer {
     return installed;
   }
 
-  void discard() override {
-    if (state_ == State::Gone) return;
-    platform::closeTemp(temp_);
-    platform::deleteFile(temp_.path);
-    state_ = State::Gone;
-  }
+  void discard() override { drop(); }
 
   std::string failure() const override { return failure_; }
 
  private:
   enum class State { Open, Finished, Gone };
+
+  void drop() {
+    if (state_ == State::Gone) return;
+    platform::closeTemp(temp_);
+    platform::deleteFile(temp_.path);
+    state_ = State::Gone;
+  }
 
   bool writePiece(const char* data, std::size_t size) override {
     if (platform::writeTemp(temp_, data, size)) return true;

@@ -177,7 +177,8 @@ class DescriptorReader : public std::streambuf {
       std::copy(gptr(), gptr() + got, s);
       gbump(static_cast<int>(got));
     }
-    while (got < n && !ended_) got += readSome(s + got, static_cast<std::size_t>(n - got));
+    while (got < n && !ended_)
+      got += static_cast<std::streamsize>(readSome(s + got, static_cast<std::size_t>(n - got)));
     return got;
   }
 
@@ -212,7 +213,7 @@ class DescriptorReader : public std::streambuf {
   std::uint64_t size_;
   std::uint64_t done_ = 0;
   bool ended_ = false;
-  char one_[512];
+  char one_[512] = {};
 };
 
 }  // namespace
@@ -326,12 +327,20 @@ char separator() { return '/'; }
 bool pathFits(std::string_view path) { return path.size() < PATH_MAX; }
 
 bool makeAbsolute(std::string& path) {
+  // The program never changes its working directory, and a scan makes
+  // every source path absolute: ask the system once.
+  static const std::string workingDirectory = [] {
+    std::string directory;
+    if (char* cwd = ::getcwd(nullptr, 0)) {
+      directory = cwd;
+      std::free(cwd);
+    }
+    return directory;
+  }();
   std::string full;
   if (path.empty() || path.front() != '/') {
-    char* cwd = ::getcwd(nullptr, 0);
-    if (!cwd) return false;
-    full = cwd;
-    std::free(cwd);
+    if (workingDirectory.empty()) return false;
+    full = workingDirectory;
     full += '/';
   }
   full += path;
@@ -565,7 +574,9 @@ std::string programPath(const char* argv0) {
 
 bool searchesConfigDirectories() { return true; }
 
-unsigned processorCount() {
+namespace {
+
+unsigned allowedProcessors() {
 #if defined(__linux__)
   // A CPU set (taskset, containers) may allow fewer processors than are
   // online.
@@ -576,6 +587,14 @@ unsigned processorCount() {
   }
 #endif
   return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+unsigned processorCount() {
+  // Asked for every scene file written; the answer does not change.
+  static const unsigned count = allowedProcessors();
+  return count;
 }
 
 }  // namespace platform

@@ -408,7 +408,7 @@ class HandleReader : public std::streambuf {
 
   HANDLE handle_;
   bool ended_ = false;
-  char one_[512];
+  char one_[512] = {};
 };
 
 }  // namespace

@@ -48,34 +48,26 @@ std::string pagePathFor(const std::string& scenePath) {
 }
 
 bool commitOutputPair(TPOVFile& pair, Reporter& reporter) {
-  // The report names the first file that could not be written or put in
-  // place.
-  const bool withPage = !pair.pagePath.empty();
-  FileKind failed;
-  if (!pair.sceneFile.finish())
-    failed = FileKind::Scene;
-  else if (!pair.settingsFile.finish())
-    failed = FileKind::RenderSettings;
-  else if (withPage && !pair.pageFile.finish())
-    failed = FileKind::Page;
-  else if (!pair.sceneFile.install())
-    failed = FileKind::Scene;
-  else if (!pair.settingsFile.install())
-    failed = FileKind::RenderSettings;
-  else if (withPage && !pair.pageFile.install())
-    failed = FileKind::Page;
-  else
-    return true;
-  if (failed == FileKind::Scene)
-    reporter.fileFailed(FileKind::Scene, FileFailure::Write, pair.scenePath,
-                        pair.sceneFile.failure());
-  else if (failed == FileKind::RenderSettings)
-    reporter.fileFailed(FileKind::RenderSettings, FileFailure::Write, pair.settingsPath,
-                        pair.settingsFile.failure());
-  else
-    reporter.fileFailed(FileKind::Page, FileFailure::Write, pair.pagePath, pair.pageFile.failure());
-  closeOutputPair(pair);
-  return false;
+  // Every file is finished before any is installed; the report names the
+  // first file that could not be written or put in place, with the reason.
+  const struct {
+    OutputFile& file;
+    FileKind kind;
+    const std::string& path;
+  } files[] = {{pair.sceneFile, FileKind::Scene, pair.scenePath},
+               {pair.settingsFile, FileKind::RenderSettings, pair.settingsPath},
+               {pair.pageFile, FileKind::Page, pair.pagePath}};
+  const std::size_t count = pair.pagePath.empty() ? 2 : 3;
+  for (const bool installing : {false, true}) {
+    for (std::size_t k = 0; k < count; ++k) {
+      if (installing ? files[k].file.install() : files[k].file.finish()) continue;
+      reporter.fileFailed(files[k].kind, FileFailure::Write, files[k].path,
+                          files[k].file.failure());
+      closeOutputPair(pair);
+      return false;
+    }
+  }
+  return true;
 }
 
 void closeOutputPair(TPOVFile& pair) {
