@@ -544,13 +544,24 @@ void waitForKey() {
   terminalRaw = 0;
 }
 
-std::string localDate() {
+namespace {
+
+std::string todaysDate() {
   std::time_t now = std::time(nullptr);
   struct tm local;
   char buffer[128];
   if (!::localtime_r(&now, &local) || std::strftime(buffer, sizeof buffer, "%m/%d/%Y", &local) == 0)
     return std::string();
   return buffer;
+}
+
+}  // namespace
+
+std::string localDate() {
+  // One date for the whole run: every scene file of a run shows the same,
+  // and the time zone files are read once, not for every scene.
+  static const std::string date = todaysDate();
+  return date;
 }
 
 std::string programPath(const char* argv0) {
