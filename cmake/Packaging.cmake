@@ -74,12 +74,13 @@ set(CPACK_PACKAGE_VERSION ${SWATCHER_PACKAGE_VERSION})
 set(CPACK_PACKAGE_CONTACT ${SWATCHER_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "overview scenes of POV-Ray texture libraries")
 set(CPACK_PACKAGE_DESCRIPTION
-"SWATCHER finds every texture constant (or, on request, every colour
-constant) declared in a set of POV-Ray files, lists the names, can store
-them in list files, and writes a POV-Ray scene file with an INI file.
-Rendered as an animation, the scene shows every texture as a labelled
-sample: 1, 12, 35 or 108 per image, or inside a scene template of your own.
-SWATCHER never starts POV-Ray itself.")
+"SWATCHER finds every texture constant (or, on request, every colour,
+pigment, finish, normal or material constant) declared in a set of POV-Ray
+files, lists the names, can store them in list files, and writes a POV-Ray
+scene file with an INI file. Rendered as an animation, the scene shows
+every texture as a labelled sample: 1, 12, 35 or 108 per image, or inside
+a scene template of your own. A catalogue web page can show every sample
+as its own searchable thumbnail. SWATCHER never starts POV-Ray itself.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
