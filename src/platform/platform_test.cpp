@@ -58,6 +58,12 @@ class PlatformFiles : public ::testing::Test {
   fs::path dir_;
 };
 
+// Puts |temp| in place of the target it was created for.
+bool install(platform::TempFile& temp) {
+  std::size_t failed = 0;
+  return platform::installTogether({&temp}, failed);
+}
+
 std::vector<std::string> names(const std::vector<platform::DirEntry>& entries) {
   std::vector<std::string> result;
   for (const auto& entry : entries) result.push_back(entry.name);
@@ -144,7 +150,7 @@ TEST_F(PlatformFiles, ReplacingKeepsTheTargetUntilTheRename) {
   EXPECT_TRUE(platform::writeTemp(temp, "new\n", 4));
   EXPECT_TRUE(platform::closeTemp(temp));
   EXPECT_EQ(temp.handle, platform::kNoHandle);
-  EXPECT_TRUE(platform::replaceFile(temp.path, target));
+  EXPECT_TRUE(install(temp));
   std::ifstream in(target, std::ios::binary);
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 #if defined(_WIN32)
@@ -354,7 +360,7 @@ TEST_F(PlatformFiles, UnicodeAndLongPathsOnWindows) {
     ASSERT_TRUE(platform::createTempBeside(file, temp));
     EXPECT_TRUE(platform::writeTemp(temp, text.data(), text.size()));
     EXPECT_TRUE(platform::closeTemp(temp));
-    ASSERT_TRUE(platform::replaceFile(temp.path, file));
+    ASSERT_TRUE(install(temp));
 
     std::vector<platform::DirEntry> entries;
     ASSERT_TRUE(
@@ -375,7 +381,7 @@ TEST_F(PlatformFiles, UnicodeAndLongPathsOnWindows) {
     EXPECT_EQ(absolute, file);
     ASSERT_TRUE(platform::createTempBeside(file, temp));
     EXPECT_TRUE(platform::closeTemp(temp));
-    EXPECT_TRUE(platform::replaceFile(temp.path, file));
+    EXPECT_TRUE(install(temp));
     EXPECT_TRUE(platform::isReplaceable(file));
     EXPECT_TRUE(platform::deleteFile(file));
     EXPECT_FALSE(platform::entryExists(file));
@@ -419,7 +425,7 @@ TEST_F(PlatformFiles, AttributesOnWindows) {
   ASSERT_TRUE(platform::createTempBeside(path("secret.inc"), temp));
   EXPECT_EQ(fs::path(temp.path).filename().string().front(), '~');
   EXPECT_TRUE(platform::closeTemp(temp));
-  EXPECT_TRUE(platform::replaceFile(temp.path, path("secret.inc")));
+  EXPECT_TRUE(install(temp));
   EXPECT_NE(attributes("secret.inc") & FILE_ATTRIBUTE_HIDDEN, 0u);
 
   setAttributes("c.txt", FILE_ATTRIBUTE_READONLY);
