@@ -136,13 +136,14 @@ void MemoryFileSystem::addLink(std::string_view path, std::string_view target) {
   Entry& entry = entries_[key];
   entry = Entry();
   entry.link = keyOf(target);
+  entry.linkText = std::string(target);
 }
 
 bool MemoryFileSystem::resolveTarget(std::string_view path, std::string& real, std::string& why) {
   (void)why;
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = entries_.find(keyOf(path));
-  real = it != entries_.end() && !it->second.link.empty() ? it->second.link : std::string(path);
+  real = it != entries_.end() && !it->second.link.empty() ? it->second.linkText : std::string(path);
   return true;
 }
 

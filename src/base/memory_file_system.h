@@ -58,7 +58,8 @@ class MemoryFileSystem : public FileSystem {
     bool directory = false;
     bool readOnly = false;
     std::string content;
-    std::string link;  // the key a link names; empty for files and directories
+    std::string link;      // the key a link names; empty for files and directories
+    std::string linkText;  // the link's target as it was given
   };
   // The entry at |path|, a link followed; null when there is none.
   const Entry* followLocked(std::string_view path) const;

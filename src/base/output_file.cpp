@@ -36,14 +36,14 @@ bool OutputFile::install() {
 }
 
 bool OutputFile::installTogether(const std::vector<OutputFile*>& files, std::size_t& failed) {
-  std::vector<ReplacingFile*> open;
+  std::vector<ReplacingFile*> pending;
   bool ready = true;
   for (std::size_t k = 0; k < files.size() && ready; ++k) {
     ready = files[k]->file_ != nullptr;
-    if (ready) open.push_back(files[k]->file_.get());
+    if (ready) pending.push_back(files[k]->file_.get());
     failed = k;
   }
-  bool installed = ready && files[0]->fs_->installTogether(open, failed);
+  bool installed = ready && files[0]->fs_->installTogether(pending, failed);
   if (!installed && failed < files.size() && files[failed]->file_)
     files[failed]->failure_ = files[failed]->file_->failure();
   for (OutputFile* file : files) file->discard();

@@ -47,9 +47,9 @@ bool ConsoleReporter::askOverwrite(FileKind kind, std::string_view question, boo
 bool ConsoleReporter::mayReplace(FileKind kind, std::string_view path,
                                  std::string_view linkTarget) {
   // A link's own file is the one replaced, so the question names it.
-  const std::string exists =
-      linkTarget.empty() ? " already exists."
-                         : " already exists (a link to " + quoted(linkTarget) + ").";
+  const std::string exists = linkTarget.empty()
+                                 ? " already exists."
+                                 : " already exists (a link to " + quoted(linkTarget) + ").";
   switch (kind) {
     case FileKind::Scene:
       return askOverwrite(kind, ">>> The output file " + quoted(path) + exists, true);

@@ -454,7 +454,8 @@ TEST(Program, FileMadeReadOnlyWhileAskingIsLeftAlone) {
   MemoryFileSystem fs;
   addLibrary(fs);
   // Made read-only at the second question, after the scene file was opened.
-  AnswersThatAct answers("y y", [&] { fs.setReadOnly(r + "out/all.pov", true); }, 1);
+  AnswersThatAct answers(
+      "y y", [&] { fs.setReadOnly(r + "out/all.pov", true); }, 1);
   std::istream in(&answers);
   const RunResult result = run(fs, {r + "lib/*.inc", "-O" + r + "out/all"}, in);
   std::string text;
@@ -487,7 +488,7 @@ TEST(Program, RefusedOutputs) {
     const std::map<std::string, std::string> before = fs.files();
     const RunResult result = run(fs, c.args, "y y y");
     EXPECT_NE(result.console.find(c.message), std::string::npos) << c.args.back() << ":\n"
-                                                                << result.console;
+                                                                 << result.console;
     EXPECT_EQ(fs.files(), before) << c.args.back();
   }
 }

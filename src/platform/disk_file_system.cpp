@@ -123,10 +123,12 @@ class DiskFileSystem : public FileSystem {
       return false;
     }
     std::vector<platform::TempFile*> temps;
-    for (ReplacingFile* file : files) temps.push_back(&static_cast<DiskReplacingFile*>(file)->temp_);
+    for (ReplacingFile* file : files)
+      temps.push_back(&static_cast<DiskReplacingFile*>(file)->temp_);
     const bool installed = platform::installTogether(temps, failed);
     if (!installed) static_cast<DiskReplacingFile*>(files[failed])->noteFailure();
-    for (ReplacingFile* file : files) static_cast<DiskReplacingFile*>(file)->state_ = DiskReplacingFile::State::Gone;
+    for (ReplacingFile* file : files)
+      static_cast<DiskReplacingFile*>(file)->state_ = DiskReplacingFile::State::Gone;
     return installed;
   }
 

@@ -157,6 +157,10 @@ bool closeTemp(TempFile& temp);
 // removed.
 bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed);
 
+// For tests: |hook| is called with the index of each file installTogether
+// has just put in place (null: none).
+void setInstallHook(void (*hook)(std::size_t installed));
+
 // Removes the file at |path|.
 bool deleteFile(std::string_view path);
 

@@ -549,6 +549,12 @@ void syncDirectoryOf(const std::string& path) {
 
 }  // namespace
 
+namespace {
+void (*installHook)(std::size_t) = nullptr;
+}  // namespace
+
+void setInstallHook(void (*hook)(std::size_t installed)) { installHook = hook; }
+
 bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed) {
   sigset_t previous;
   blockFatalSignals(previous);
@@ -571,6 +577,7 @@ bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed) {
       error = errno;
       break;
     }
+    if (installHook) installHook(done);
   }
   const bool all = done == temps.size();
   if (!all) {

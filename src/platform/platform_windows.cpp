@@ -129,6 +129,15 @@ std::size_t nameStart(std::string_view path) {
 
 DWORD attributesOf(std::string_view path) { return ::GetFileAttributesW(systemPath(path).c_str()); }
 
+// errno for the system's last error, so that lastErrorText names it.
+void keepError(DWORD error) {
+  errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST
+          : error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+                  error == ERROR_LOCK_VIOLATION
+              ? EACCES
+              : EIO;
+}
+
 bool isPlainFile(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
@@ -667,15 +676,6 @@ bool resolveTarget(std::string_view path, std::string& real, std::string& why) {
 
 namespace {
 
-// errno for the system's last error, so that lastErrorText names it.
-void keepError(DWORD error) {
-  errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST
-          : error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
-                  error == ERROR_LOCK_VIOLATION
-              ? EACCES
-              : EIO;
-}
-
 // Puts |temp| in place, its target already moved aside when it had one. A
 // new target that another program created meanwhile is left to it.
 bool installOne(const TempFile& temp, DWORD oldAttributes) {
@@ -690,6 +690,12 @@ bool installOne(const TempFile& temp, DWORD oldAttributes) {
 }
 
 }  // namespace
+
+namespace {
+void (*installHook)(std::size_t) = nullptr;
+}  // namespace
+
+void setInstallHook(void (*hook)(std::size_t installed)) { installHook = hook; }
 
 bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed) {
   if (interrupted) return false;
@@ -721,6 +727,7 @@ bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed) {
       error = ::GetLastError();
       break;
     }
+    if (installHook) installHook(done);
   }
   const bool all = done == temps.size();
   if (!all) {
