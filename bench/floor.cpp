@@ -47,21 +47,20 @@ void walk(const std::string& dir, std::vector<std::string>& files) {
 
 bool isWord(unsigned char c) { return std::isalnum(c) || c == '_'; }
 
-// The first '/', '*', '#' or line end from |p| on.
+// The first '/', '*' or '#' from |p| on.
 const char* nextStop(const char* p, const char* end) {
   typedef char Bytes __attribute__((vector_size(16)));
-  const Bytes slash = Bytes{} + '/', star = Bytes{} + '*', hash = Bytes{} + '#',
-              newline = Bytes{} + '\n';
+  const Bytes slash = Bytes{} + '/', star = Bytes{} + '*', hash = Bytes{} + '#';
   for (; end - p >= 16; p += 16) {
     Bytes block;
     std::memcpy(&block, p, 16);
-    Bytes hit = (block == slash) | (block == star) | (block == hash) | (block == newline);
+    Bytes hit = (block == slash) | (block == star) | (block == hash);
     unsigned long long halves[2];
     std::memcpy(halves, &hit, 16);
     if (halves[0]) return p + __builtin_ctzll(halves[0]) / 8;
     if (halves[1]) return p + 8 + __builtin_ctzll(halves[1]) / 8;
   }
-  while (p < end && *p != '/' && *p != '*' && *p != '#' && *p != '\n') ++p;
+  while (p < end && *p != '/' && *p != '*' && *p != '#') ++p;
   return p;
 }
 

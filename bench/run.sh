@@ -86,8 +86,15 @@ for shape in "${shapes[@]}"; do
     "$(ratio "$s" "$(median "$name.all.csv" floor)")" \
     "$(ratio "$one" "$(median "$name.one.csv" grep)")" "$(ratio "$one" "$two")"
 done
-rss=$( { /usr/bin/time -f %M "$bin" "lines-1m-$size/*.inc" -R 2>&1 >/dev/null || true; } | tail -1)
-printf 'peak memory of the scan of lines-1m: %s MB\n' "$((rss / 1024))"
+hyperfine -N -i -w 2 -r "$runs" --output=pipe --export-csv scene.csv \
+  -n grep "grep -r -c declare library-$size" \
+  -n scene --prepare "rm -f all.pov all.ini" "$bin library-$size/*.inc -R -Oall" >/dev/null 2>&1
+printf 'scan and write one scene with every name (library): %.3f s = %.2f × grep\n' \
+  "$(median scene.csv scene)" "$(ratio "$(median scene.csv scene)" "$(median scene.csv grep)")"
+for name in library lines-1m; do
+  rss=$( { /usr/bin/time -f %M "$bin" "$name-$size/*.inc" -R 2>&1 >/dev/null || true; } | tail -1)
+  printf 'peak memory of the scan of %s: %s MB\n' "$name" "$((rss / 1024))"
+done
 
 # A "*" pair per source against one file made by temp + rename.
 sources=2000

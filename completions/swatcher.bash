@@ -40,7 +40,7 @@ _swatcher() {
     -* | +*)
       # Options that take a value glued to them get no blank after them.
       local glued='-O -T -K --kind= -N -W -H -M'
-      local plain='-1 -2 -3 -4 -B1 -B2 -COLORS +A -A -R -P -G --gallery -? --help --version'
+      local plain='-1 -2 -3 -4 -B1 -B2 -COLORS +A -A -R -P -G --gallery --yes --no-clobber -? --help --version'
       COMPREPLY=($(compgen -W "$glued $plain" -- "$cur"))
       if [[ ${#COMPREPLY[@]} == 1 && " $glued " == *" ${COMPREPLY[0]} "* ]]; then
         compopt -o nospace 2> /dev/null

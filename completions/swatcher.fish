@@ -43,6 +43,8 @@ function __swatcher_complete
             -P\t'pause after every screenful' \
             -G\t'write the catalogue page NAME.html too' \
             --gallery\t'write the catalogue page NAME.html too' \
+            --yes\t'answer every overwrite question with all' \
+            --no-clobber\t'answer every overwrite question with no' \
             --help\t'show the usage screen' \
             --version\t'show the version'
     else

@@ -30,8 +30,7 @@ rm -f overview.pov overview.ini overview.html overview*.png
 echo "+ $swatcher '$here/library/*.inc' -R -Ooverview -G"
 status=0
 "$swatcher" "$here/library/*.inc" -R -Ooverview -G < /dev/null || status=$?
-# A completed run ends with status 0 or, in older versions, 1.
-if [ "$status" -gt 1 ] || [ ! -f overview.ini ]; then
+if [ "$status" != 0 ] || [ ! -f overview.ini ]; then
   echo "swatcher failed (exit status $status)" >&2
   exit 1
 fi

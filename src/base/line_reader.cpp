@@ -38,10 +38,14 @@ LineReader::~LineReader() {
 bool LineReader::fill() {
   if (pos_ < end_) return true;
   pos_ = end_ = 0;
+  return readMore();
+}
+
+bool LineReader::readMore() {
   if (!source_ || failed()) return false;
   std::streamsize got = 0;
   try {
-    got = source_->sgetn(buffer_.get(), static_cast<std::streamsize>(kBufferSize));
+    got = source_->sgetn(buffer_.get() + end_, static_cast<std::streamsize>(kBufferSize - end_));
   } catch (const std::ios_base::failure& error) {
     // A file buffer throws on a failed read, whatever the stream's
     // exception mask says.
@@ -50,7 +54,7 @@ bool LineReader::fill() {
     return false;
   }
   if (got <= 0) return false;
-  end_ = static_cast<std::size_t>(got);
+  end_ += static_cast<std::size_t>(got);
   return true;
 }
 
@@ -179,6 +183,35 @@ std::string_view LineReader::nextCutLine(std::size_t limit) {
   }
   readCutLine(scratch_, limit);
   return scratch_;
+}
+
+bool LineReader::takeLineEnd() {
+  if (!fill()) return false;
+  if (buffer_[pos_] == '\n') {
+    ++pos_;
+    return true;
+  }
+  if (buffer_[pos_] != '\r') return false;
+  if (pos_ + 1 == end_) {
+    // The "\r" ends the buffer: keep it in front and read on behind it.
+    buffer_[0] = '\r';
+    pos_ = 0;
+    end_ = 1;
+    readMore();
+  }
+  if (pos_ + 1 < end_ && buffer_[pos_ + 1] == '\n') {
+    pos_ += 2;
+    return true;
+  }
+  return false;
+}
+
+bool LineReader::readLinePiece(std::string& piece, std::size_t limit) {
+  piece.clear();
+  bool ended = appendUntilLineEnd(piece, limit);
+  // A piece that fills up right before its line end is the line's last.
+  if (!ended && piece.size() == limit) ended = takeLineEnd();
+  return ended || !piece.empty();
 }
 
 bool LineReader::readWholeLine(std::string& line) {

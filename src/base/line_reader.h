@@ -45,6 +45,13 @@ class LineReader {
   // input when nothing was left to read.
   bool readWholeLine(std::string& line);
 
+  // Reads at most |limit| characters of a line: the pieces read one after
+  // another are the whole lines cut every |limit| characters (so a line of
+  // exactly |limit| characters is one piece, an empty line one empty piece),
+  // without ever holding more than a piece. Returns false at the end of the
+  // input when nothing was left to read.
+  bool readLinePiece(std::string& piece, std::size_t limit);
+
   // True once a read has met the end of the input, or failed.
   bool atEnd() const { return atEnd_; }
 
@@ -56,6 +63,10 @@ class LineReader {
  private:
   // Makes bytes available; false at the end of the input.
   bool fill();
+  // Reads more input behind the end_ bytes held; false when none came.
+  bool readMore();
+  // Consumes a line end ("\n" or "\r\n") when one comes next.
+  bool takeLineEnd();
   // Appends bytes up to the next "\n" (consumed) or until |line| holds
   // |limit| characters. Returns true when a line end was consumed.
   bool appendUntilLineEnd(std::string& line, std::size_t limit);

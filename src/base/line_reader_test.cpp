@@ -134,3 +134,61 @@ TEST(LineReader, ReadErrorEndsTheInputWithItsReason) {
   EXPECT_EQ(reader.failure(), std::make_error_code(std::errc::io_error).message());
   EXPECT_FALSE(reader.readWholeLine(line));
 }
+
+namespace {
+
+// The lines of |text| as readWholeLine gives them, each cut every |limit|
+// characters, an empty line kept as one empty piece.
+std::vector<std::string> wholeLinesCut(const std::string& text, std::size_t limit) {
+  std::istringstream in(text);
+  LineReader reader(in);
+  std::vector<std::string> pieces;
+  std::string line;
+  while (reader.readWholeLine(line)) {
+    std::size_t at = 0;
+    do {
+      pieces.push_back(line.substr(at, limit));
+      at += limit;
+    } while (at < line.size());
+  }
+  return pieces;
+}
+
+std::vector<std::string> linePieces(const std::string& text, std::size_t limit) {
+  std::istringstream in(text);
+  LineReader reader(in);
+  std::vector<std::string> pieces;
+  std::string piece;
+  while (reader.readLinePiece(piece, limit)) pieces.push_back(piece);
+  return pieces;
+}
+
+}  // namespace
+
+TEST(LineReader, LinePiecesAreWholeLinesCut) {
+  std::string random;
+  unsigned state = 4711;
+  for (int i = 0; i < 300000; ++i) {
+    state = state * 1103515245u + 12345u;
+    unsigned pick = (state >> 16) % 12;
+    random += pick == 0 ? '\n' : pick == 1 ? '\r' : static_cast<char>('a' + pick);
+  }
+  const std::string texts[] = {
+      "",
+      "abcd",
+      "abcd\n",
+      "abcd\r\nx",
+      "abc\r\r\n",
+      "abcd\rx\n",
+      "abcdefgh\nabcdefghi\n\n",
+      // A full piece ends right before a "\r" that is the read buffer's last
+      // byte; its "\n" comes with the next read.
+      "xy\n" + std::string(65532, 'a') + "\r\nlast",
+      random,
+  };
+  for (const std::string& text : texts) {
+    for (std::size_t limit : {4u, 254u})
+      EXPECT_EQ(linePieces(text, limit), wholeLinesCut(text, limit))
+          << "limit " << limit << ", text of " << text.size() << " bytes";
+  }
+}

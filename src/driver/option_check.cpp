@@ -11,10 +11,15 @@
 
 namespace {
 
-// The words beginning with "--" that the program takes as they are.
+// The words beginning with "--" that the program takes as they are. A new
+// option has its "--" word here, its letter in kOptionLetters and the switch
+// of WordChecker::check, and its long names in knownOptions().
 constexpr std::string_view kLongWords[] = {"--help", "--version", "--gallery", kYesOption,
                                            kNoClobberOption};
 constexpr std::string_view kKindPrefix = "--kind=";
+// The second characters of the words that applyWord takes as options, in
+// lower case.
+constexpr std::string_view kOptionLetters = "?1234mrpgakbwhnot";
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -222,8 +227,7 @@ class WordChecker {
           quoted(word) + " is taken as an option");
       return;
     }
-    const bool letterKnown =
-        std::string_view("?1234mrpgakbwhnot").find(c1) != std::string_view::npos;
+    const bool letterKnown = kOptionLetters.find(c1) != std::string_view::npos;
     if (const KnownOption* option = findByName(body, !letterKnown)) {
       longName(word, *option, value);
       return;

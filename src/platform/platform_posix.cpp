@@ -329,12 +329,20 @@ char separator() { return '/'; }
 bool pathFits(std::string_view path) { return path.size() < PATH_MAX; }
 
 bool makeAbsolute(std::string& path) {
+  // The program never changes its working directory, and a scan makes
+  // every source path absolute: ask the system once.
+  static const std::string workingDirectory = [] {
+    std::string directory;
+    if (char* cwd = ::getcwd(nullptr, 0)) {
+      directory = cwd;
+      std::free(cwd);
+    }
+    return directory;
+  }();
   std::string full;
   if (path.empty() || path.front() != '/') {
-    char* cwd = ::getcwd(nullptr, 0);
-    if (!cwd) return false;
-    full = cwd;
-    std::free(cwd);
+    if (workingDirectory.empty()) return false;
+    full = workingDirectory;
     full += '/';
   }
   full += path;
@@ -677,13 +685,24 @@ void waitForKey() {
   terminalRaw = 0;
 }
 
-std::string localDate() {
+namespace {
+
+std::string todaysDate() {
   std::time_t now = std::time(nullptr);
   struct tm local;
   char buffer[128];
   if (!::localtime_r(&now, &local) || std::strftime(buffer, sizeof buffer, "%m/%d/%Y", &local) == 0)
     return std::string();
   return buffer;
+}
+
+}  // namespace
+
+std::string localDate() {
+  // One date for the whole run: every scene file of a run shows the same,
+  // and the time zone files are read once, not for every scene.
+  static const std::string date = todaysDate();
+  return date;
 }
 
 std::string programPath(const char* argv0) {
@@ -707,7 +726,9 @@ std::string programPath(const char* argv0) {
 
 bool searchesConfigDirectories() { return true; }
 
-unsigned processorCount() {
+namespace {
+
+unsigned allowedProcessors() {
 #if defined(__linux__)
   // A CPU set (taskset, containers) may allow fewer processors than are
   // online.
@@ -718,6 +739,14 @@ unsigned processorCount() {
   }
 #endif
   return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+unsigned processorCount() {
+  // Asked for every scene file written; the answer does not change.
+  static const unsigned count = allowedProcessors();
+  return count;
 }
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #include "scene/catalogue_page.h"
 
 #include <charconv>
-#include <cstdio>
 
+#include "base/text_helpers.h"
 #include "platform/platform.h"
 #include "scene/scene_preamble.h"
 
@@ -115,9 +115,11 @@ reset();
 )";
 
 void appendNumber(std::string& out, double value) {
-  char digits[32];
-  int length = std::snprintf(digits, sizeof digits, "%.4f", value);
-  std::string_view text(digits, static_cast<std::size_t>(length));
+  char digits[48];
+  const auto [last, error] =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 4);
+  (void)error;  // four decimals of a percentage always fit
+  std::string_view text(digits, static_cast<std::size_t>(last - digits));
   while (text.ends_with('0')) text.remove_suffix(1);
   if (text.ends_with('.')) text.remove_suffix(1);
   if (text == "-0") text = "0";
@@ -146,11 +148,6 @@ void appendEscaped(std::string& out, std::string_view text) {
           out += c;
     }
   }
-}
-
-std::string fileNameOf(std::string_view path) {
-  platform::PathParts parts = platform::splitPath(path);
-  return parts.name + parts.extension;
 }
 
 // The crop of a thumbnail: the frame image scaled so that one cell fills

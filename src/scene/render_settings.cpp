@@ -9,13 +9,7 @@
 std::string copyTextLines(std::istream& in, std::ostream& out) {
   LineReader reader(in);
   std::string line;
-  while (reader.readWholeLine(line)) {
-    std::string_view rest(line);
-    do {
-      out << rest.substr(0, kTextLineLimit) << '\n';
-      rest.remove_prefix(std::min(rest.size(), kTextLineLimit));
-    } while (!rest.empty());
-  }
+  while (reader.readLinePiece(line, kTextLineLimit)) out << line << '\n';
   return reader.failure();
 }
 

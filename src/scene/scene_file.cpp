@@ -69,7 +69,7 @@ std::vector<std::string> configurationLines(FileSystem& fs, const std::string& c
   if (!in) return lines;
   LineReader reader(*in);
   std::string line;
-  while (*in && reader.readWholeLine(line)) lines.push_back(line);
+  while (*in && reader.readLinePiece(line, kTextLineLimit)) lines.push_back(line);
   return lines;
 }
 

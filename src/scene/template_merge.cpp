@@ -1,19 +1,10 @@
 #include "scene/template_merge.h"
 
-#include <algorithm>
-
 #include "base/text_helpers.h"
 
 bool TemplateLines::next(std::string_view& line) {
-  if (!pending_) {
-    if (!reader_.readWholeLine(line_)) return false;
-    pos_ = 0;
-    pending_ = true;
-  }
-  std::size_t length = std::min(line_.size() - pos_, kTextLineLimit);
-  line = std::string_view(line_).substr(pos_, length);
-  pos_ += length;
-  if (pos_ >= line_.size()) pending_ = false;
+  if (!reader_.readLinePiece(line_, kTextLineLimit)) return false;
+  line = line_;
   return true;
 }
 

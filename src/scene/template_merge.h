@@ -24,8 +24,6 @@ class TemplateLines {
  private:
   LineReader reader_;
   std::string line_;
-  std::size_t pos_ = 0;
-  bool pending_ = false;
 };
 
 // True when |line| holds the marker text, in any letter case.

@@ -9,7 +9,8 @@
 #   config           (optional) becomes swatcher.ini beside the program
 #   setup/           (optional) files copied into the run directory first
 #   prepare.sh       (optional) run in the run directory before the program
-#                    (read-only files, links, ...)
+#                    (read-only files, links, ...); its exit status 77
+#                    skips the case where that cannot be made
 #   expected/stdout  the console text, with $RUN and $BIN put back
 #   expected/status  the exit status
 #   expected/stderr  (optional) the messages on standard error, with $RUN and
@@ -78,7 +79,11 @@ cp "$program" "$bin/$exe"
 export SWATCHER_CONFIG="$bin/${exe%.*}.ini"
 [ -d "$case_dir/setup" ] && cp -a "$case_dir/setup/." "$run/"
 if [ -f "$case_dir/prepare.sh" ]; then
-  (cd "$run" && RUN="$run" BIN="$bin" bash "$case_dir/prepare.sh") || { echo "$name: prepare.sh failed"; exit 1; }
+  (cd "$run" && RUN="$run" BIN="$bin" bash "$case_dir/prepare.sh")
+  prepared=$?
+  # 77: what the case needs cannot be made here (the reason is printed).
+  [ "$prepared" = 77 ] && { echo "$name: skipped"; exit 77; }
+  [ "$prepared" = 0 ] || { echo "$name: prepare.sh failed"; exit 1; }
 fi
 
 # The directories as the program names them.

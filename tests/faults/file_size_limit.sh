@@ -24,9 +24,14 @@ cp out.pov out.ini out.lst "$WORK/"
 
 # 1. The scene file and the list file outgrow the limit; the old ones stay.
 printf 'y\ny\ny\n' > answers
-limited 64 'lib/m*.inc' -Oout @out < answers > console.txt
+limited 64 'lib/m*.inc' -Oout @out < answers > console.txt 2> errors.txt
 expect_contains console.txt '>>> Error writing the outputfile "out.pov"!'
 expect_contains console.txt '>>> Error writing the list file "out.lst"!'
+# Standard error gives the system's reason for each error line.
+expect_file errors.txt 'swatcher: cannot write "out.pov": File too large
+swatcher: cannot write "out.lst": File too large
+'
+rm errors.txt
 expect_lacks console.txt 'Written POV file'
 expect_lacks console.txt 'Written list file'
 expect_contains console.txt ' Nothing done.'

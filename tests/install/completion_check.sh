@@ -34,6 +34,7 @@ cases=(
   'swatcher -R|-R'
   'swatcher --v|--version'
   'swatcher --g|--gallery'
+  'swatcher --n|--no-clobber'
   'swatcher --kind=p|pigments'
   'swatcher -Kma|-KMATERIALS'
   'swatcher lib/|lib/sub|lib/woods.inc'

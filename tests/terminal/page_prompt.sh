@@ -10,8 +10,9 @@
 # 2. With stdout piped no prompt appears and no key is needed.
 # 3. An existing scene file brings up the overwrite prompt; answering
 #    "n" leaves the scene file and its settings file untouched.
-# 4. A key that sends several bytes (an arrow key, PgDn) is one key: it
-#    moves on by one page, and none of its bytes is left over.
+# 4. A key that sends several bytes (an arrow key, PgDn, a letter of two
+#    bytes in UTF-8) is one key: it moves on by one page, and none of its
+#    bytes is left over.
 # 5. With stdout piped into a file, the overwrite question also appears
 #    on the terminal (standard error), so nobody waits at a blank screen.
 # Parts 4 and 5 and the exit statuses are those of POSIX systems; with
@@ -182,18 +183,22 @@ fi
 
 # --- 4. one key press, one key ------------------------------------------
 
-start_pane "$bin"
-wait_line "$prompt"
-tm send-keys -t "$pane" Down
-wait_line "$(sed -n 48p usage.txt)"
-wait_line "$prompt"
-sleep 0.3
-capture_screen | grep -q -E '^\[exit [0-9]+\]$' &&
-  fail "an arrow key moved on by more than one page"
-tm send-keys -t "$pane" NPage
-wait_for '^\[exit [0-9]+\]$'
-diff <(history_text) usage_expected.txt > diff.txt ||
-  fail "pane history after an arrow key and PgDn differs from the usage screen: $(cat diff.txt)"
+# The first key: an arrow key (three bytes), then a two-byte UTF-8 letter;
+# the second key is PgDn (four bytes).
+for first in Down é; do
+  start_pane "$bin"
+  wait_line "$prompt"
+  if [ "$first" = Down ]; then tm send-keys -t "$pane" Down; else tm send-keys -t "$pane" -l "$first"; fi
+  wait_line "$(sed -n 48p usage.txt)"
+  wait_line "$prompt"
+  sleep 0.3
+  capture_screen | grep -q -E '^\[exit [0-9]+\]$' &&
+    fail "the key $first moved on by more than one page"
+  tm send-keys -t "$pane" NPage
+  wait_for '^\[exit [0-9]+\]$'
+  diff <(history_text) usage_expected.txt > diff.txt ||
+    fail "pane history after the key $first and PgDn differs from the usage screen: $(cat diff.txt)"
+done
 
 # --- 5. the question on the terminal when stdout is piped --------------
 
