@@ -162,6 +162,22 @@ class WordChecker {
     }
   }
 
+  // "/PIGMENTS", "-materials": a kind word typed without its "K" is read as
+  // another option ("/P" and its ignored letters, "-M" with modifier text)
+  // or as none. /COLORS is an option of its own and is not meant here.
+  bool kindWithoutK(std::string_view word, std::string_view body) {
+    DeclarationKind kind;
+    if (!kindFromOptionWord(body, kind) || kind == DeclarationKind::Color) return false;
+    const std::string better = std::string(1, word[0]) + "K" + std::string(word.substr(1));
+    if (changesNothing(word)) {
+      unknown(word, better);
+    } else {
+      say(quoted(word) + " is read as " + quoted(word.substr(0, 2)) + " followed by " +
+          quoted(word.substr(2)) + "; did you mean " + quoted(better) + "?");
+    }
+    return true;
+  }
+
   void checkNumber(std::string_view word, std::string_view rest) {
     if (rest.empty()) {
       std::optional<std::string_view> next = nextPlainWord();
@@ -188,8 +204,11 @@ class WordChecker {
       value = body.substr(equals + 1);
       body = body.substr(0, equals);
     }
+    DeclarationKind kind;
     if (const KnownOption* option = findByName(toLowerAscii(body), true)) {
       longName(word, *option, value);
+    } else if (!value && kindFromOptionWord(body, kind)) {
+      unknown(word, std::string(kKindPrefix) + toLowerAscii(body));  // "--pigments"
     } else {
       unknown(word, "");
     }
@@ -227,6 +246,7 @@ class WordChecker {
           quoted(word) + " is taken as an option");
       return;
     }
+    if (kindWithoutK(word, body)) return;
     const bool letterKnown = kOptionLetters.find(c1) != std::string_view::npos;
     if (const KnownOption* option = findByName(body, !letterKnown)) {
       longName(word, *option, value);

@@ -44,6 +44,16 @@ TEST(CheckWords, TellsWhatAWordProbablyMeant) {
       {{"/Kpaint"},
        {"\"/Kpaint\" names no kind; the kinds are textures, colors, pigments, finishes, normals, "
         "materials"}},
+      // A kind word without its "K" is another option, or none.
+      {{"/PIGMENTS"},
+       {"\"/PIGMENTS\" is read as \"/P\" followed by \"IGMENTS\"; did you mean \"/KPIGMENTS\"?"}},
+      {{"-materials", "-Om"},
+       {"\"-materials\" is read as \"-m\" followed by \"aterials\"; did you mean "
+        "\"-Kmaterials\"?"}},
+      {{"/NORMALS", "/FINISHES"},
+       {"unknown option \"/NORMALS\"; did you mean \"/KNORMALS\"?",
+        "unknown option \"/FINISHES\"; did you mean \"/KFINISHES\"?"}},
+      {{"--pigments"}, {"unknown option \"--pigments\"; did you mean \"--kind=pigments\"?"}},
       {{"--verison"}, {"unknown option \"--verison\"; did you mean \"--version\"?"}},
       {{"@", "names"}, {"\"@\" is missing its list file name; did you mean \"@names\"?"}},
       // Words that do what they say, however they are spelt.
