@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/text_helpers.h"
+
 bool anyFileMatches(FileSystem& fs, std::string_view pattern) {
   std::vector<platform::DirEntry> entries;
   return fs.findFiles(pattern, platform::SearchFilter::OrdinaryFiles, entries);
@@ -13,7 +15,11 @@ bool namesSameFile(FileSystem& fs, std::string_view a, std::string_view b) {
   if (platform::makeAbsolute(absoluteA) && platform::makeAbsolute(absoluteB) &&
       absoluteA == absoluteB)
     return true;
-  return fs.sameExistingFile(a, b);
+  if (fs.sameExistingFile(a, b)) return true;
+  const std::string resolvedA = fs.resolvedDirectoryPath(a);
+  const std::string resolvedB = fs.resolvedDirectoryPath(b);
+  return platform::namesIgnoreCase() ? toLowerAscii(resolvedA) == toLowerAscii(resolvedB)
+                                     : resolvedA == resolvedB;
 }
 
 PieceBuffer::PieceBuffer() : buffer_(kPieceSize) {

@@ -31,7 +31,8 @@ class ReplacingFile {
 
   // Renames the finished file over its target, which it replaces atomically
   // (taking over the old file's permissions). Returns false when the rename
-  // fails; the file is then discarded and the target stays as it was.
+  // fails; the file is then discarded and the target stays as it was. The
+  // same as FileSystem::installTogether with this file alone.
   virtual bool install() = 0;
 
   // Closes and removes the file; the target stays as it was.
@@ -58,6 +59,10 @@ class FileSystem {
   virtual bool isReplaceable(std::string_view path) = 0;
   // True when the two paths name one existing file.
   virtual bool sameExistingFile(std::string_view a, std::string_view b) = 0;
+  // |path| with its directory's links resolved, for telling whether two
+  // paths would name one file once it exists; the path itself where that is
+  // unknown.
+  virtual std::string resolvedDirectoryPath(std::string_view path) { return std::string(path); }
 
   // Opens the file at |path| for reading as bytes; null when it cannot be
   // opened. May be called from several threads at once.
@@ -71,13 +76,29 @@ class FileSystem {
   // Why the last createReplacing gave null; empty when the system gave no
   // reason.
   virtual std::string createFailure() { return std::string(); }
+
+  // Where a file written to |path| really goes: |path| itself, or the file a
+  // link there names, decided once so that a link changed later cannot
+  // redirect the write. Returns false, with the reason in |why|, for a link
+  // that is not followed (another user's, in a shared sticky directory).
+  virtual bool resolveTarget(std::string_view path, std::string& real, std::string& why) {
+    (void)why;
+    real = std::string(path);
+    return true;
+  }
+
+  // Finishes |files| (made by this file system) and puts them in place of
+  // their targets, all or none: a failure puts every target back as it was
+  // and removes the new files. Returns false with |failed| the index of the
+  // first file that could not be written or put in place.
+  virtual bool installTogether(const std::vector<ReplacingFile*>& files, std::size_t& failed) = 0;
 };
 
 // True when at least one ordinary, visible file matches |pattern|.
 bool anyFileMatches(FileSystem& fs, std::string_view pattern);
 
-// True when two paths name one file: equal texts, equal absolute forms, or
-// one existing file.
+// True when two paths name one file: equal texts, equal absolute forms, one
+// existing file, or one name in one directory reached through links.
 bool namesSameFile(FileSystem& fs, std::string_view a, std::string_view b);
 
 // A stream buffer that hands its text on in pieces of up to kPieceSize

@@ -11,8 +11,13 @@
 // name beside it, as on the disk.
 class MemoryReplacingFile : public ReplacingFile, private PieceBuffer {
  public:
-  MemoryReplacingFile(MemoryFileSystem& fs, std::string targetKey, std::string tempKey)
-      : fs_(fs), target_(std::move(targetKey)), temp_(std::move(tempKey)), stream_(this) {}
+  MemoryReplacingFile(MemoryFileSystem& fs, std::string targetKey, std::string tempKey,
+                      bool replaces)
+      : fs_(fs),
+        target_(std::move(targetKey)),
+        temp_(std::move(tempKey)),
+        replaces_(replaces),
+        stream_(this) {}
   MemoryReplacingFile(const MemoryReplacingFile&) = delete;
   MemoryReplacingFile& operator=(const MemoryReplacingFile&) = delete;
   ~MemoryReplacingFile() override { drop(); }
@@ -35,28 +40,36 @@ class MemoryReplacingFile : public ReplacingFile, private PieceBuffer {
   }
 
   bool install() override {
-    if (!finish()) return false;
-    std::lock_guard<std::mutex> lock(fs_.mutex_);
-    state_ = State::Gone;
-    auto temp = fs_.entries_.find(temp_);
-    if (temp == fs_.entries_.end()) return false;
-    auto old = fs_.entries_.find(target_);
-    const bool blocked = old != fs_.entries_.end() && (old->second.directory);
-    if (!fs_.countOperation() || blocked || target_ == fs_.failRename_) {
-      fs_.entries_.erase(temp);
-      return false;
-    }
-    MemoryFileSystem::Entry entry = std::move(temp->second);
-    if (old != fs_.entries_.end()) entry.readOnly = old->second.readOnly;
-    fs_.entries_.erase(temp);
-    fs_.entries_[target_] = std::move(entry);
-    return true;
+    std::size_t failed = 0;
+    return fs_.installTogether({this}, failed);
   }
 
   void discard() override { drop(); }
 
  private:
+  friend class MemoryFileSystem;
   enum class State { Open, Finished, Gone };
+
+  // Renames the finished file onto its target; |mutex_| is held. Keeps the
+  // entry it replaced in |old| (a directory entry marks "none").
+  bool moveIntoPlace(MemoryFileSystem::Entry& old, bool& hadOld) {
+    state_ = State::Gone;
+    auto temp = fs_.entries_.find(temp_);
+    if (temp == fs_.entries_.end()) return false;
+    auto existing = fs_.entries_.find(target_);
+    hadOld = existing != fs_.entries_.end();
+    // The same rules as on the disk: no directory is replaced, a file made
+    // read-only meanwhile is not either, and a new target that another
+    // program created meanwhile is left to it.
+    const bool blocked = hadOld && (existing->second.directory || existing->second.readOnly ||
+                                    !replaces_ || !existing->second.link.empty());
+    if (!fs_.countOperation() || blocked || target_ == fs_.failRename_) return false;
+    MemoryFileSystem::Entry entry = std::move(temp->second);
+    if (hadOld) old = std::move(existing->second);
+    fs_.entries_.erase(temp);
+    fs_.entries_[target_] = std::move(entry);
+    return true;
+  }
 
   void drop() {
     if (state_ == State::Gone) return;
@@ -77,9 +90,68 @@ class MemoryReplacingFile : public ReplacingFile, private PieceBuffer {
   MemoryFileSystem& fs_;
   std::string target_;
   std::string temp_;
+  bool replaces_;
   std::ostream stream_;
   State state_ = State::Open;
 };
+
+bool MemoryFileSystem::installTogether(const std::vector<ReplacingFile*>& files,
+                                       std::size_t& failed) {
+  for (failed = 0; failed < files.size(); ++failed) {
+    if (files[failed]->finish()) continue;
+    for (ReplacingFile* file : files) file->discard();
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<Entry> olds(files.size());
+  std::vector<bool> hadOld(files.size(), false);
+  for (failed = 0; failed < files.size(); ++failed) {
+    auto& file = static_cast<MemoryReplacingFile&>(*files[failed]);
+    bool had = false;
+    if (file.moveIntoPlace(olds[failed], had)) {
+      hadOld[failed] = had;
+      continue;
+    }
+    for (std::size_t k = failed; k-- > 0;) {
+      auto& done = static_cast<MemoryReplacingFile&>(*files[k]);
+      if (hadOld[k])
+        entries_[done.target_] = std::move(olds[k]);
+      else
+        entries_.erase(done.target_);
+    }
+    for (ReplacingFile* rest : files) {
+      auto& left = static_cast<MemoryReplacingFile&>(*rest);
+      entries_.erase(left.temp_);
+      left.state_ = MemoryReplacingFile::State::Gone;
+    }
+    return false;
+  }
+  return true;
+}
+
+void MemoryFileSystem::addLink(std::string_view path, std::string_view target) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const std::string key = keyOf(path);
+  addDirectoryLocked(parentOf(key));
+  Entry& entry = entries_[key];
+  entry = Entry();
+  entry.link = keyOf(target);
+  entry.linkText = std::string(target);
+}
+
+bool MemoryFileSystem::resolveTarget(std::string_view path, std::string& real, std::string& why) {
+  (void)why;
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = entries_.find(keyOf(path));
+  real = it != entries_.end() && !it->second.link.empty() ? it->second.linkText : std::string(path);
+  return true;
+}
+
+const MemoryFileSystem::Entry* MemoryFileSystem::followLocked(std::string_view path) const {
+  auto it = entries_.find(keyOf(path));
+  if (it != entries_.end() && !it->second.link.empty()) it = entries_.find(it->second.link);
+  return it == entries_.end() ? nullptr : &it->second;
+}
 
 std::string MemoryFileSystem::keyOf(std::string_view path) {
   std::string key(path);
@@ -230,14 +302,14 @@ bool MemoryFileSystem::entryExists(std::string_view path) {
 
 bool MemoryFileSystem::isOrdinaryFile(std::string_view path) {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = entries_.find(keyOf(path));
-  return it != entries_.end() && !it->second.directory;
+  const Entry* entry = followLocked(path);
+  return entry && !entry->directory && entry->link.empty();
 }
 
 bool MemoryFileSystem::isReplaceable(std::string_view path) {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = entries_.find(keyOf(path));
-  return it != entries_.end() && !it->second.directory && !it->second.readOnly;
+  const Entry* entry = followLocked(path);
+  return entry && !entry->directory && entry->link.empty() && !entry->readOnly;
 }
 
 bool MemoryFileSystem::sameExistingFile(std::string_view a, std::string_view b) {
@@ -263,11 +335,12 @@ std::unique_ptr<ReplacingFile> MemoryFileSystem::createReplacing(std::string_vie
   const bool writable = directory.empty() ||
                         (dir != entries_.end() && dir->second.directory && !dir->second.readOnly);
   if (!countOperation() || !writable) return nullptr;
+  const bool replaces = entries_.count(key) != 0;
   std::string name = key.substr(directory.empty() ? 0 : key.rfind('/') + 1);
   std::string temp = (directory.empty()  ? std::string()
                       : directory == "/" ? "/"
                                          : directory + "/") +
                      "." + name + ".tmp" + std::to_string(++tempCounter_);
   entries_[temp];
-  return std::make_unique<MemoryReplacingFile>(*this, key, temp);
+  return std::make_unique<MemoryReplacingFile>(*this, key, temp, replaces);
 }

@@ -18,6 +18,8 @@ class MemoryFileSystem : public FileSystem {
   void addFile(std::string_view path, std::string_view content);
   // Adds the directory |path| and the directories above it.
   void addDirectory(std::string_view path);
+  // Adds a symbolic link at |path| to |target|.
+  void addLink(std::string_view path, std::string_view target);
   // A read-only file may not be replaced; a read-only directory takes no new
   // files.
   void setReadOnly(std::string_view path, bool readOnly);
@@ -47,6 +49,8 @@ class MemoryFileSystem : public FileSystem {
   bool sameExistingFile(std::string_view a, std::string_view b) override;
   std::unique_ptr<std::istream> openForReading(std::string_view path) override;
   std::unique_ptr<ReplacingFile> createReplacing(std::string_view target) override;
+  bool resolveTarget(std::string_view path, std::string& real, std::string& why) override;
+  bool installTogether(const std::vector<ReplacingFile*>& files, std::size_t& failed) override;
 
  private:
   friend class MemoryReplacingFile;
@@ -54,7 +58,11 @@ class MemoryFileSystem : public FileSystem {
     bool directory = false;
     bool readOnly = false;
     std::string content;
+    std::string link;      // the key a link names; empty for files and directories
+    std::string linkText;  // the link's target as it was given
   };
+  // The entry at |path|, a link followed; null when there is none.
+  const Entry* followLocked(std::string_view path) const;
 
   // |path| as the key of its entry: separators as "/", no trailing one, and
   // folded to lower case where the system ignores the case of names.

@@ -16,6 +16,7 @@ bool OutputFile::open(FileSystem& fs, std::string_view target) {
       failure_ = "it is not an ordinary file";
     return false;
   }
+  fs_ = &fs;
   file_ = fs.createReplacing(target);
   if (!file_) failure_ = fs.createFailure();
   return file_ != nullptr;
@@ -30,10 +31,22 @@ bool OutputFile::finish() {
 }
 
 bool OutputFile::install() {
-  if (!finish()) return false;
-  const bool installed = file_->install();
-  if (!installed) failure_ = file_->failure();
-  file_.reset();
+  std::size_t failed = 0;
+  return installTogether({this}, failed);
+}
+
+bool OutputFile::installTogether(const std::vector<OutputFile*>& files, std::size_t& failed) {
+  std::vector<ReplacingFile*> pending;
+  bool ready = true;
+  for (std::size_t k = 0; k < files.size() && ready; ++k) {
+    ready = files[k]->file_ != nullptr;
+    if (ready) pending.push_back(files[k]->file_.get());
+    failed = k;
+  }
+  bool installed = ready && files[0]->fs_->installTogether(pending, failed);
+  if (!installed && failed < files.size() && files[failed]->file_)
+    files[failed]->failure_ = files[failed]->file_->failure();
+  for (OutputFile* file : files) file->discard();
   return installed;
 }
 
@@ -41,4 +54,23 @@ void OutputFile::discard() {
   if (!file_) return;
   file_->discard();
   file_.reset();
+}
+
+bool openAsking(FileSystem& fs, OutputFile& file, FileKind kind, const std::string& path,
+                Reporter& reporter) {
+  std::string real, why;
+  if (!fs.resolveTarget(path, real, why)) {
+    reporter.fileFailed(kind, FileFailure::Create, path, why);
+    return false;
+  }
+  // Hidden files count too: nothing is replaced without asking. A directory
+  // in the way is not asked about; creating the file then fails.
+  if (fs.isOrdinaryFile(real) &&
+      !reporter.mayReplace(kind, path, real == path ? std::string_view() : real))
+    return false;
+  if (!file.open(fs, real)) {
+    reporter.fileFailed(kind, FileFailure::Create, path, file.failure());
+    return false;
+  }
+  return true;
 }

@@ -8,8 +8,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/file_system.h"
+#include "base/reporter.h"
 
 class OutputFile {
  public:
@@ -38,6 +40,12 @@ class OutputFile {
   bool finish();
   bool install();
 
+  // Finishes the open |files| and puts them all in place, or none (see
+  // FileSystem::installTogether). Returns false with |failed| the index of
+  // the file that could not be written or put in place; all are then
+  // discarded.
+  static bool installTogether(const std::vector<OutputFile*>& files, std::size_t& failed);
+
   // Closes and removes the replacement; the target stays untouched.
   void discard();
 
@@ -46,9 +54,19 @@ class OutputFile {
   const std::string& failure() const { return failure_; }
 
  private:
+  FileSystem* fs_ = nullptr;
   std::unique_ptr<ReplacingFile> file_;
   std::ostream closed_{nullptr};
   std::string failure_;
 };
+
+// Opens |file| for the |kind| file at |path| on |fs|. The real target is
+// decided here, once: a link is followed now and never again, so that one
+// changed while the user answers cannot redirect the file. An existing
+// target is replaced only when |reporter| agrees; the question names a
+// link's target. A file that cannot be created is reported. Returns false
+// when the user declined or the file cannot be created.
+bool openAsking(FileSystem& fs, OutputFile& file, FileKind kind, const std::string& path,
+                Reporter& reporter);
 
 #endif  // SWATCHER_BASE_OUTPUT_FILE_H_

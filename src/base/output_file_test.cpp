@@ -107,3 +107,18 @@ TEST(OutputFile, DiskReplacementArrivesWhole) {
   EXPECT_EQ(std::distance(stdfs::directory_iterator(dir), stdfs::directory_iterator()), 1);
   stdfs::remove_all(dir);
 }
+
+// A target that did not exist when its file was opened, but does when the
+// file is put in place, belongs to another writer: it is left alone.
+TEST(OutputFile, NewTargetCreatedMeanwhileIsNotReplaced) {
+  const std::string target = root() + "out/new.pov";
+  MemoryFileSystem fs;
+  fs.addDirectory(root() + "out");
+  OutputFile file;
+  ASSERT_TRUE(file.open(fs, target));
+  file.stream() << "mine\n";
+  fs.addFile(target, "theirs");
+  EXPECT_FALSE(file.commit());
+  EXPECT_EQ(contentOf(fs, target), "theirs");
+  EXPECT_EQ(fs.files().size(), 1u);
+}

@@ -40,9 +40,10 @@ class Reporter {
   // A list file that gave at least one entry.
   virtual void listFileRead(std::string_view path) = 0;
 
-  // Asks whether the existing file |path| may be replaced. Returns false when
-  // the user declined.
-  virtual bool mayReplace(FileKind kind, std::string_view path) = 0;
+  // Asks whether the existing file |path| may be replaced; |linkTarget| is
+  // the file really replaced when |path| is a link to it, else empty.
+  // Returns false when the user declined.
+  virtual bool mayReplace(FileKind kind, std::string_view path, std::string_view linkTarget) = 0;
   // |path| could not be created or written; |reason| says why, as the
   // system does (empty when it gave no reason).
   virtual void fileFailed(FileKind kind, FileFailure failure, std::string_view path,

@@ -82,12 +82,7 @@ namespace {
 // Asks before an existing list file is replaced and creates its temporary
 // file. Returns false when the user declined or the file cannot be created.
 bool openListFile(FileSystem& fs, OutputFile& file, const std::string& path, Reporter& reporter) {
-  if (fs.isOrdinaryFile(path) && !reporter.mayReplace(FileKind::List, path)) return false;
-  if (!file.open(fs, path)) {
-    reporter.fileFailed(FileKind::List, FileFailure::Create, path, file.failure());
-    return false;
-  }
-  return true;
+  return openAsking(fs, file, FileKind::List, path, reporter);
 }
 
 bool fitsOnOneLine(std::string_view key) { return !hasControlCharacter(key); }

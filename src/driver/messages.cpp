@@ -44,19 +44,23 @@ bool ConsoleReporter::askOverwrite(FileKind kind, std::string_view question, boo
   return true;
 }
 
-bool ConsoleReporter::mayReplace(FileKind kind, std::string_view path) {
+bool ConsoleReporter::mayReplace(FileKind kind, std::string_view path,
+                                 std::string_view linkTarget) {
+  // A link's own file is the one replaced, so the question names it.
+  const std::string exists = linkTarget.empty()
+                                 ? " already exists."
+                                 : " already exists (a link to " + quoted(linkTarget) + ").";
   switch (kind) {
     case FileKind::Scene:
-      return askOverwrite(kind, ">>> The output file " + quoted(path) + " already exists.", true);
+      return askOverwrite(kind, ">>> The output file " + quoted(path) + exists, true);
     case FileKind::RenderSettings:
       // The scene's question, if any, came just before: no blank line.
-      return askOverwrite(kind, ">>> The inifile " + quoted(path) + " already exists.", false);
+      return askOverwrite(kind, ">>> The inifile " + quoted(path) + exists, false);
     case FileKind::List:
-      return askOverwrite(kind, ">>> The list file " + quoted(path) + " already exists.", true);
+      return askOverwrite(kind, ">>> The list file " + quoted(path) + exists, true);
     case FileKind::Page:
       // Asked right after the pair's own questions, as the inifile's is.
-      return askOverwrite(kind, ">>> The catalogue page " + quoted(path) + " already exists.",
-                          false);
+      return askOverwrite(kind, ">>> The catalogue page " + quoted(path) + exists, false);
   }
   return false;
 }
@@ -145,6 +149,12 @@ void ConsoleReporter::sceneNotNameable(std::string_view scenePath) {
 void printNameRefusal(std::string_view outputPath, Console& console) {
   console.line("The name " + quoted(outputPath) + " is not allowed, because");
   console.line("it perhaps conflicts with the file \"swatcher.ini\"!");
+  console.endLine();
+}
+
+void printNoNameRefusal(std::string_view path, Console& console) {
+  console.line("The name " + quoted(path) + " is not allowed, because");
+  console.line("it has no file name!");
   console.endLine();
 }
 

@@ -19,7 +19,7 @@ class ConsoleReporter : public Reporter {
 
   void sourceListed(std::string_view path, std::string_view listing) override;
   void listFileRead(std::string_view path) override;
-  bool mayReplace(FileKind kind, std::string_view path) override;
+  bool mayReplace(FileKind kind, std::string_view path, std::string_view linkTarget) override;
   void fileFailed(FileKind kind, FileFailure failure, std::string_view path,
                   std::string_view reason) override;
   void fileWritten(FileKind kind, std::string_view path) override;
@@ -56,6 +56,10 @@ void printNameRefusal(std::string_view outputPath, Console& console);
 
 // The refusal shown when an output would replace the template.
 void printTemplateRefusal(Console& console);
+
+// The refusal shown when an output or list path names a directory only, so
+// that its file would have no name.
+void printNoNameRefusal(std::string_view path, Console& console);
 
 // The refusal shown when a path of the command line is longer than the
 // system takes.

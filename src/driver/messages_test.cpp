@@ -40,11 +40,11 @@ TEST(ConsoleReporter, ListingPagesOnlyWhenAsked) {
 TEST(ConsoleReporter, AllAnswerHoldsPerKind) {
   Screen screen("a n y");
   ConsoleReporter reporter(screen.console, false);
-  EXPECT_TRUE(reporter.mayReplace(FileKind::Scene, "x.pov"));
-  EXPECT_TRUE(reporter.mayReplace(FileKind::Scene, "y.pov"));
-  EXPECT_FALSE(reporter.mayReplace(FileKind::RenderSettings, "x.ini"));
-  EXPECT_TRUE(reporter.mayReplace(FileKind::List, "x.lst"));
-  EXPECT_TRUE(reporter.mayReplace(FileKind::Scene, "z.pov"));
+  EXPECT_TRUE(reporter.mayReplace(FileKind::Scene, "x.pov", ""));
+  EXPECT_TRUE(reporter.mayReplace(FileKind::Scene, "y.pov", ""));
+  EXPECT_FALSE(reporter.mayReplace(FileKind::RenderSettings, "x.ini", ""));
+  EXPECT_TRUE(reporter.mayReplace(FileKind::List, "x.lst", ""));
+  EXPECT_TRUE(reporter.mayReplace(FileKind::Scene, "z.pov", ""));
   EXPECT_EQ(screen.out.str(),
             "\n>>> The output file \"x.pov\" already exists.\n"
             "    Overwrite (y)es/(n)o/(a)ll ? "

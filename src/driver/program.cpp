@@ -148,8 +148,15 @@ int runProgram(const std::vector<std::string>& words, Console& console, FileSyst
     printNameRefusal(settings.outputPath, console);
     return exitStatus(RunEnd::Refused);
   }
+  for (const std::string* path : {&settings.outputPath, &settings.listPath}) {
+    if (!path->empty() && platform::splitPath(*path).name.empty()) {
+      printNoNameRefusal(*path, console);
+      return exitStatus(RunEnd::Refused);
+    }
+  }
   if (!settings.outputPath.empty() && !settings.templatePath.empty() &&
       (namesSameFile(fs, settings.outputPath, settings.templatePath) ||
+       namesSameFile(fs, replaceExtension(settings.outputPath, ".ini"), settings.templatePath) ||
        (settings.cataloguePage &&
         namesSameFile(fs, pagePathFor(settings.outputPath), settings.templatePath)))) {
     printTemplateRefusal(console);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -23,17 +24,48 @@ struct RunResult {
   int status;
 };
 
-RunResult run(MemoryFileSystem& fs, const std::vector<std::string>& args,
-              const std::string& answers = "") {
+RunResult run(MemoryFileSystem& fs, const std::vector<std::string>& args, std::istream& in) {
   std::vector<std::string> words{root() + "bin/swatcher"};
   for (const std::string& arg : args) words.push_back(arg);
   std::ostringstream out;
-  std::istringstream in(answers);
   Console console(out, in, false, nullptr);
   const int status = runProgram(words, console, fs);
   console.flush();
   return {out.str(), status};
 }
+
+RunResult run(MemoryFileSystem& fs, const std::vector<std::string>& args,
+              const std::string& answers = "") {
+  std::istringstream in(answers);
+  return run(fs, args, in);
+}
+
+// Answers that do something to the files when the program reads character
+// |actAt| of them, as another program might while the user makes up their
+// mind.
+class AnswersThatAct : public std::streambuf {
+ public:
+  AnswersThatAct(std::string answers, std::function<void()> act, std::size_t actAt = 0)
+      : answers_(std::move(answers)), act_(std::move(act)), actAt_(actAt) {}
+
+ protected:
+  int_type underflow() override {
+    if (act_ && pos_ == actAt_) {
+      act_();
+      act_ = nullptr;
+    }
+    if (pos_ >= answers_.size()) return traits_type::eof();
+    setg(&answers_[pos_], &answers_[pos_], &answers_[pos_] + 1);
+    ++pos_;
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::string answers_;
+  std::function<void()> act_;
+  std::size_t actAt_;
+  std::size_t pos_ = 0;
+};
 
 // Two sources, a list file, a template and old outputs of earlier runs.
 void addLibrary(MemoryFileSystem& fs) {
@@ -101,6 +133,25 @@ TEST(Program, EveryFailedFileOperationLeavesOldFilesAndNoTemporaries) {
       }
       for (const auto& [path, content] : expected)
         if (!after.count(path)) anyKeptOld = true;
+      // The files a pair writes are all new or all old.
+      auto written = [&](const std::string& path) {
+        const auto old = before.find(path);
+        return expected.count(path) && (old == before.end() || old->second != expected.at(path));
+      };
+      auto isNew = [&](const std::string& path) {
+        const auto now = after.find(path);
+        return now != after.end() && now->second == expected.at(path);
+      };
+      for (const auto& [path, content] : expected) {
+        if (path.size() < 4 || path.compare(path.size() - 4, 4, ".pov") != 0) continue;
+        const std::string stem = path.substr(0, path.size() - 4);
+        for (const char* sibling : {".ini", ".html"}) {
+          if (written(path) && written(stem + sibling)) {
+            EXPECT_EQ(isNew(path), isNew(stem + sibling))
+                << name << ", operation " << n << ": " << stem << sibling;
+          }
+        }
+      }
       if (anyKeptOld) {
         EXPECT_NE(result.console.find(">>> Error"), std::string::npos)
             << name << ", operation " << n << ":\n"
@@ -371,4 +422,73 @@ TEST(Program, ReadErrorsAreReportedAndTheRunGoesOn) {
   EXPECT_EQ(ini.rfind(";Values from swatcher.ini\n;Values defined with swatcher\nWidth=320\n", 0),
             0u)
       << ini;
+}
+
+// The file replaced is the one the question named: a link changed while the
+// user answers does not redirect the scene file.
+TEST(Program, LinkChangedAtTheQuestionDoesNotRedirectTheFile) {
+  const std::string r = root();
+  MemoryFileSystem fs;
+  addLibrary(fs);
+  fs.addFile(r + "keep/secret.pov", "secret");
+  fs.addFile(r + "keep/other.pov", "other");
+  fs.addLink(r + "out/x.pov", r + "keep/secret.pov");
+  AnswersThatAct answers("y", [&] { fs.addLink(r + "out/x.pov", r + "keep/other.pov"); });
+  std::istream in(&answers);
+  const RunResult result = run(fs, {r + "lib/*.inc", "-O" + r + "out/x"}, in);
+  EXPECT_NE(result.console.find("already exists (a link to \"" + r + "keep/secret.pov\")."),
+            std::string::npos)
+      << result.console;
+  std::string text;
+  ASSERT_TRUE(fs.read(r + "keep/other.pov", text));
+  EXPECT_EQ(text, "other");
+  ASSERT_TRUE(fs.read(r + "keep/secret.pov", text));
+  EXPECT_NE(text.find("#declare"), std::string::npos);
+}
+
+// A file made read-only while the program waits at its question is not
+// replaced: the check is made again when the files are put in place, and
+// the pair stays old as a whole.
+TEST(Program, FileMadeReadOnlyWhileAskingIsLeftAlone) {
+  const std::string r = root();
+  MemoryFileSystem fs;
+  addLibrary(fs);
+  // Made read-only at the second question, after the scene file was opened.
+  AnswersThatAct answers(
+      "y y", [&] { fs.setReadOnly(r + "out/all.pov", true); }, 1);
+  std::istream in(&answers);
+  const RunResult result = run(fs, {r + "lib/*.inc", "-O" + r + "out/all"}, in);
+  std::string text;
+  ASSERT_TRUE(fs.read(r + "out/all.pov", text));
+  EXPECT_EQ(text, "old all.pov");
+  ASSERT_TRUE(fs.read(r + "out/all.ini", text));
+  EXPECT_EQ(text, "old all.ini");
+  EXPECT_NE(result.console.find(">>> Error writing the outputfile"), std::string::npos)
+      << result.console;
+  EXPECT_NE(result.console.find("Nothing done."), std::string::npos);
+}
+
+// Outputs that would overwrite the template, or name no file, are refused
+// before anything is read or written.
+TEST(Program, RefusedOutputs) {
+  const std::string r = root();
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{r + "lib/*.inc", "-T" + r + "out/tp.ini", "-O" + r + "out/tp"},
+       "The output file and template file have the same name!"},
+      {{r + "lib/*.inc", "-O" + r + "out/"}, "it has no file name!"},
+      {{r + "lib/*.inc", "@" + r + "out/"}, "it has no file name!"},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem fs;
+    addLibrary(fs);
+    fs.addFile(r + "out/tp.ini", "template");
+    const std::map<std::string, std::string> before = fs.files();
+    const RunResult result = run(fs, c.args, "y y y");
+    EXPECT_NE(result.console.find(c.message), std::string::npos) << c.args.back() << ":\n"
+                                                                 << result.console;
+    EXPECT_EQ(fs.files(), before) << c.args.back();
+  }
 }

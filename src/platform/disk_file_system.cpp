@@ -33,22 +33,14 @@ class DiskReplacingFile : public ReplacingFile, private PieceBuffer {
     return true;
   }
 
-  bool install() override {
-    if (!finish()) return false;
-    const bool installed = platform::replaceFile(temp_.path, target_);
-    if (!installed) {
-      noteFailure();
-      platform::deleteFile(temp_.path);
-    }
-    state_ = State::Gone;
-    return installed;
-  }
+  bool install() override;
 
   void discard() override { drop(); }
 
   std::string failure() const override { return failure_; }
 
  private:
+  friend class DiskFileSystem;
   enum class State { Open, Finished, Gone };
 
   void drop() {
@@ -116,11 +108,40 @@ class DiskFileSystem : public FileSystem {
   }
   std::string createFailure() override { return createFailure_; }
 
+  std::string resolvedDirectoryPath(std::string_view path) override {
+    return platform::resolvedDirectoryPath(path);
+  }
+
+  bool resolveTarget(std::string_view path, std::string& real, std::string& why) override {
+    return platform::resolveTarget(path, real, why);
+  }
+
+  bool installTogether(const std::vector<ReplacingFile*>& files, std::size_t& failed) override {
+    for (failed = 0; failed < files.size(); ++failed) {
+      if (files[failed]->finish()) continue;
+      for (ReplacingFile* file : files) file->discard();
+      return false;
+    }
+    std::vector<platform::TempFile*> temps;
+    for (ReplacingFile* file : files)
+      temps.push_back(&static_cast<DiskReplacingFile*>(file)->temp_);
+    const bool installed = platform::installTogether(temps, failed);
+    if (!installed) static_cast<DiskReplacingFile*>(files[failed])->noteFailure();
+    for (ReplacingFile* file : files)
+      static_cast<DiskReplacingFile*>(file)->state_ = DiskReplacingFile::State::Gone;
+    return installed;
+  }
+
  private:
   std::string createFailure_;
 };
 
 }  // namespace
+
+bool DiskReplacingFile::install() {
+  std::size_t failed = 0;
+  return diskFileSystem().installTogether({this}, failed);
+}
 
 FileSystem& diskFileSystem() {
   static DiskFileSystem fs;

@@ -104,6 +104,10 @@ std::unique_ptr<std::streambuf> openOrdinaryFile(std::string_view path);
 // True when the two paths name one existing file.
 bool sameExistingFile(std::string_view a, std::string_view b);
 
+// |path| made absolute with the links of its directory resolved (the last
+// component stays as it is); |path| itself when the directory is unknown.
+std::string resolvedDirectoryPath(std::string_view path);
+
 // True when an existing |path| may be replaced: an ordinary file with write
 // permission. Also false for a read-only file when running as administrator.
 bool isReplaceable(std::string_view path);
@@ -114,25 +118,48 @@ constexpr std::intptr_t kNoHandle = -1;
 struct TempFile {
   std::string path;
   std::intptr_t handle = kNoHandle;
+  // Decided once, when the file is created: the path it is renamed to,
+  // whether something was there, and the permissions it gets.
+  std::string target;
+  bool replaces = false;
+  unsigned mode = 0;
 };
 
-// Creates a new, empty, unique file in the directory of |target| and keeps
-// it open in |temp|. Returns false when the directory is not writable. Until
-// it is renamed or deleted, the file is removed when a fatal signal (Ctrl+C)
-// ends the program.
+// Where a file written to |path| really goes: |path| itself, or the file a
+// symbolic link at |path| names. Returns false, with the reason in |why|,
+// for a link that is not followed: one in a sticky directory owned by
+// neither the directory's owner nor this user (the kernel's rule for
+// protected links).
+bool resolveTarget(std::string_view path, std::string& real, std::string& why);
+
+// Creates a new, empty, unique file in the directory of |target| (a path
+// resolveTarget gave; it is not resolved again) and keeps it open in |temp|.
+// Returns false when the directory is not writable. Until it is renamed or
+// deleted, the file is removed when a fatal signal (Ctrl+C) ends the program.
+// Its name fits wherever the target's name fits.
 bool createTempBeside(std::string_view target, TempFile& temp);
 
 // Writes |size| bytes of text to the open |temp|, each line feed as the
 // system's line end. Returns false when not everything could be written.
 bool writeTemp(TempFile& temp, const char* data, std::size_t size);
 
-// Closes the handle of |temp|. Returns false when the system reports that
-// written data could not be kept.
+// Gives |temp| its permissions (those of the file it replaces, without the
+// set-user and set-group bits), writes it through to the disk and closes
+// its handle. Returns false when written data could not be kept.
 bool closeTemp(TempFile& temp);
 
-// Renames |from| over |to|, replacing |to| atomically. When |to| existed, the
-// new file takes over its permissions.
-bool replaceFile(std::string_view from, std::string_view to);
+// Puts the closed |temps| in place of their targets, all or none: fatal
+// signals wait until the last is in place, and when one cannot be put in
+// place (its target became read-only, or a new target appeared meanwhile)
+// the targets already replaced get their old files back. The directories
+// are written through to the disk. Returns false with |failed| the index of
+// the file that could not be put in place; the temporary files are then
+// removed.
+bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed);
+
+// For tests: |hook| is called with the index of each file installTogether
+// has just put in place (null: none).
+void setInstallHook(void (*hook)(std::size_t installed));
 
 // Removes the file at |path|.
 bool deleteFile(std::string_view path);

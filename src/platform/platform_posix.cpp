@@ -52,21 +52,6 @@ bool hasWildcard(std::string_view name) {
 
 bool isHiddenName(std::string_view name) { return !name.empty() && name[0] == '.'; }
 
-// Where a replacement really goes: a symbolic link keeps pointing at the file
-// it names, and that file is the one replaced.
-std::string realTarget(std::string_view path) {
-  struct stat info;
-  if (lstatPath(path, info) && S_ISLNK(info.st_mode)) {
-    char* resolved = ::realpath(toString(path).c_str(), nullptr);
-    if (resolved) {
-      std::string result(resolved);
-      std::free(resolved);
-      return result;
-    }
-  }
-  return toString(path);
-}
-
 // Temporary files still open for writing, removed when a signal ends the
 // program. Fixed slots, so the signal handler touches no allocator.
 constexpr int kTempSlots = 8;
@@ -124,11 +109,28 @@ void onFatalSignal(int signal) {
   (void)::raise(signal);
 }
 
+// The signals that end the program while temporary files may exist. A
+// broken pipe on standard output ends it as the interrupt does.
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+void blockFatalSignals(sigset_t& previous) {
+  sigset_t fatal;
+  sigemptyset(&fatal);
+  for (int signal : kFatalSignals) sigaddset(&fatal, signal);
+  ::sigprocmask(SIG_BLOCK, &fatal, &previous);
+}
+
 void installSignalHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  // Past a file-size limit a write then fails with EFBIG and is reported
+  // like any write error, instead of ending the program with the temporary
+  // files left.
+  struct sigaction sizeLimit {};
+  ::sigaction(SIGXFSZ, nullptr, &sizeLimit);
+  if (sizeLimit.sa_handler == SIG_DFL) (void)::signal(SIGXFSZ, SIG_IGN);
+  for (int signal : kFatalSignals) {
     struct sigaction action {};
     action.sa_handler = onFatalSignal;
     sigemptyset(&action.sa_mask);
@@ -403,28 +405,78 @@ bool isReplaceable(std::string_view path) {
   return ::access(toString(path).c_str(), W_OK) == 0;
 }
 
+std::string resolvedDirectoryPath(std::string_view path) {
+  std::string text = toString(path);
+  std::size_t slash = text.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : text.substr(0, slash + 1);
+  char* resolved = ::realpath(directory.c_str(), nullptr);
+  if (!resolved) return text;
+  std::string result(resolved);
+  std::free(resolved);
+  if (result.back() != '/') result += '/';
+  return result + text.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+bool resolveTarget(std::string_view path, std::string& real, std::string& why) {
+  real = toString(path);
+  struct stat link;
+  if (!lstatPath(path, link) || !S_ISLNK(link.st_mode)) return true;
+  std::size_t slash = real.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : real.substr(0, slash + 1);
+  struct stat dir;
+  if (statPath(directory, dir) && (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0 &&
+      link.st_uid != ::geteuid() && link.st_uid != dir.st_uid) {
+    why = "it is a link of another user in a shared directory";
+    return false;
+  }
+  // A link to nothing stays the target: the rename replaces the link.
+  if (char* resolved = ::realpath(real.c_str(), nullptr)) {
+    real = resolved;
+    std::free(resolved);
+  }
+  return true;
+}
+
 bool createTempBeside(std::string_view target, TempFile& temp) {
-  std::string real = realTarget(target);
+  const std::string real = toString(target);
   std::size_t slash = real.rfind('/');
   std::string directory = slash == std::string::npos ? std::string() : real.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? real : real.substr(slash + 1);
-  std::string pattern = directory + "." + base + ".swatcher-XXXXXX";
+  // "." + base + kTempSuffix, and "~" for the old file during a commit,
+  // must fit in a name.
+  constexpr std::string_view kTempSuffix = ".swatcher-XXXXXX";
+  const std::size_t room = NAME_MAX - 2 - kTempSuffix.size();
+  if (base.size() > room) base.resize(room);
+  std::string pattern = directory + "." + base + std::string(kTempSuffix);
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
+
+  struct stat old;
+  temp.target = real;
+  temp.replaces = lstatPath(real, old);
+  if (temp.replaces && S_ISREG(old.st_mode)) {
+    // The new file keeps the old one's permissions, but never runs with
+    // its owner's or group's rights.
+    temp.mode = old.st_mode & 0777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    temp.mode = 0666 & ~mask;
+  }
   // A signal between creating the file and remembering it would leave the
   // file behind: hold the fatal signals back until it is remembered.
   installSignalHandlers();
-  sigset_t fatal, previous;
-  sigemptyset(&fatal);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&fatal, signal);
-  ::sigprocmask(SIG_BLOCK, &fatal, &previous);
+  sigset_t previous;
+  blockFatalSignals(previous);
   int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
   if (fd >= 0) {
     temp.path.assign(buffer.data());
     temp.handle = fd;
     rememberTemp(temp.path);
   }
+  const int error = errno;
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
   return fd >= 0;
 }
 
@@ -447,25 +499,114 @@ bool closeTemp(TempFile& temp) {
   if (temp.handle == kNoHandle) return true;
   const int fd = static_cast<int>(temp.handle);
   temp.handle = kNoHandle;
-  return ::close(fd) == 0;
+  // On the descriptor of the creating call, never by name: a link put in
+  // place of the temporary file cannot redirect the change.
+  bool kept = ::fchmod(fd, static_cast<mode_t>(temp.mode)) == 0;
+  kept = ::fsync(fd) == 0 && kept;
+  const int error = errno;
+  kept = ::close(fd) == 0 && kept;
+  if (!kept && errno == 0) errno = error;
+  return kept;
 }
 
-bool replaceFile(std::string_view from, std::string_view to) {
-  std::string real = realTarget(to);
+namespace {
+
+// An existing target may still be replaced: an ordinary file with write
+// permission (it may have become read-only while the program waited).
+bool stillReplaceable(const std::string& target) {
   struct stat info;
-  mode_t mode;
-  if (statPath(real, info)) {
-    mode = info.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+  if (!lstatPath(target, info)) return true;
+  if (!S_ISREG(info.st_mode) || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+      ::access(target.c_str(), W_OK) != 0) {
+    errno = EACCES;
+    return false;
   }
-  std::string source = toString(from);
-  ::chmod(source.c_str(), mode);
-  bool renamed = ::rename(source.c_str(), real.c_str()) == 0;
-  if (renamed) forgetTemp(from);
-  return renamed;
+  return true;
+}
+
+// Puts |temp| in place. A target that did not exist when the file was
+// created is made with link(), which fails when another program has created
+// it meanwhile, so that neither silently replaces the other's file; where
+// the file system has no links, a rename does it.
+bool installOne(const TempFile& temp) {
+  if (!temp.replaces) {
+    if (::link(temp.path.c_str(), temp.target.c_str()) == 0) {
+      (void)::unlink(temp.path.c_str());
+      return true;
+    }
+    if (errno == EEXIST) return false;
+    struct stat info;
+    if (lstatPath(temp.target, info)) {
+      errno = EEXIST;
+      return false;
+    }
+  } else if (!stillReplaceable(temp.target)) {
+    return false;
+  }
+  return ::rename(temp.path.c_str(), temp.target.c_str()) == 0;
+}
+
+void syncDirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  (void)::close(fd);
+}
+
+}  // namespace
+
+namespace {
+void (*installHook)(std::size_t) = nullptr;
+}  // namespace
+
+void setInstallHook(void (*hook)(std::size_t installed)) { installHook = hook; }
+
+bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed) {
+  sigset_t previous;
+  blockFatalSignals(previous);
+  // The old file of each target stays under a second name until every new
+  // file is in place.
+  std::vector<std::string> backups(temps.size());
+  std::size_t done = 0;
+  int error = 0;
+  for (; done < temps.size(); ++done) {
+    const TempFile& temp = *temps[done];
+    if (temp.replaces && stillReplaceable(temp.target)) {
+      // A second link keeps the old file in place; without links it moves
+      // aside for the moment.
+      backups[done] = temp.path + "~";
+      if (::link(temp.target.c_str(), backups[done].c_str()) != 0 &&
+          ::rename(temp.target.c_str(), backups[done].c_str()) != 0)
+        backups[done].clear();
+    }
+    if (!installOne(temp)) {
+      error = errno;
+      break;
+    }
+    if (installHook) installHook(done);
+  }
+  const bool all = done == temps.size();
+  if (!all) {
+    failed = done;
+    for (std::size_t k = done + 1; k-- > 0;) {
+      if (!backups[k].empty())
+        (void)::rename(backups[k].c_str(), temps[k]->target.c_str());
+      else if (k < done && !temps[k]->replaces)
+        (void)::unlink(temps[k]->target.c_str());
+      backups[k].clear();
+    }
+  }
+  for (std::size_t k = 0; k < temps.size(); ++k) {
+    if (!backups[k].empty()) (void)::unlink(backups[k].c_str());
+    if (k >= done) (void)::unlink(temps[k]->path.c_str());
+    forgetTemp(temps[k]->path);
+  }
+  for (const TempFile* temp : temps) syncDirectoryOf(temp->target);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return all;
 }
 
 bool deleteFile(std::string_view path) {

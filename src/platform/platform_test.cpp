@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -57,6 +59,12 @@ class PlatformFiles : public ::testing::Test {
 
   fs::path dir_;
 };
+
+// Puts |temp| in place of the target it was created for.
+bool install(platform::TempFile& temp) {
+  std::size_t failed = 0;
+  return platform::installTogether({&temp}, failed);
+}
 
 std::vector<std::string> names(const std::vector<platform::DirEntry>& entries) {
   std::vector<std::string> result;
@@ -144,7 +152,7 @@ TEST_F(PlatformFiles, ReplacingKeepsTheTargetUntilTheRename) {
   EXPECT_TRUE(platform::writeTemp(temp, "new\n", 4));
   EXPECT_TRUE(platform::closeTemp(temp));
   EXPECT_EQ(temp.handle, platform::kNoHandle);
-  EXPECT_TRUE(platform::replaceFile(temp.path, target));
+  EXPECT_TRUE(install(temp));
   std::ifstream in(target, std::ios::binary);
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 #if defined(_WIN32)
@@ -354,7 +362,7 @@ TEST_F(PlatformFiles, UnicodeAndLongPathsOnWindows) {
     ASSERT_TRUE(platform::createTempBeside(file, temp));
     EXPECT_TRUE(platform::writeTemp(temp, text.data(), text.size()));
     EXPECT_TRUE(platform::closeTemp(temp));
-    ASSERT_TRUE(platform::replaceFile(temp.path, file));
+    ASSERT_TRUE(install(temp));
 
     std::vector<platform::DirEntry> entries;
     ASSERT_TRUE(
@@ -375,7 +383,7 @@ TEST_F(PlatformFiles, UnicodeAndLongPathsOnWindows) {
     EXPECT_EQ(absolute, file);
     ASSERT_TRUE(platform::createTempBeside(file, temp));
     EXPECT_TRUE(platform::closeTemp(temp));
-    EXPECT_TRUE(platform::replaceFile(temp.path, file));
+    EXPECT_TRUE(install(temp));
     EXPECT_TRUE(platform::isReplaceable(file));
     EXPECT_TRUE(platform::deleteFile(file));
     EXPECT_FALSE(platform::entryExists(file));
@@ -419,7 +427,7 @@ TEST_F(PlatformFiles, AttributesOnWindows) {
   ASSERT_TRUE(platform::createTempBeside(path("secret.inc"), temp));
   EXPECT_EQ(fs::path(temp.path).filename().string().front(), '~');
   EXPECT_TRUE(platform::closeTemp(temp));
-  EXPECT_TRUE(platform::replaceFile(temp.path, path("secret.inc")));
+  EXPECT_TRUE(install(temp));
   EXPECT_NE(attributes("secret.inc") & FILE_ATTRIBUTE_HIDDEN, 0u);
 
   setAttributes("c.txt", FILE_ATTRIBUTE_READONLY);
@@ -437,3 +445,151 @@ TEST(Platform, DateHasTheFixedFormat) {
   EXPECT_EQ(date[2], '/');
   EXPECT_EQ(date[5], '/');
 }
+
+namespace {
+
+// A temporary file for |target| holding |text|, closed and ready to install.
+platform::TempFile prepared(const std::string& target, const std::string& text) {
+  platform::TempFile temp;
+  EXPECT_TRUE(platform::createTempBeside(target, temp)) << target;
+  EXPECT_TRUE(platform::writeTemp(temp, text.data(), text.size()));
+  EXPECT_TRUE(platform::closeTemp(temp));
+  return temp;
+}
+
+std::string contentOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::size_t entriesIn(const fs::path& dir) {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+}  // namespace
+
+// When the second file of a pair cannot be put in place (made read-only
+// while the program waited; on Windows, held open by another program), the
+// first gets its old file back, and neither temporary nor old copy is left.
+TEST_F(PlatformFiles, PairIsPutInPlaceAllOrNothing) {
+  const std::string a = path("a.inc"), b = path("b.inc");
+  const std::size_t entries = entriesIn(dir_);
+  platform::TempFile first = prepared(a, "new a"), second = prepared(b, "new b");
+#if defined(_WIN32)
+  HANDLE lock = ::CreateFileA(b.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+#else
+  fs::permissions(b, fs::perms::owner_read | fs::perms::group_read);
+#endif
+  std::size_t failed = 0;
+  EXPECT_FALSE(platform::installTogether({&first, &second}, failed));
+  EXPECT_EQ(failed, 1u);
+#if defined(_WIN32)
+  ::CloseHandle(lock);
+#else
+  fs::permissions(b, fs::perms::owner_write, fs::perm_options::add);
+#endif
+  EXPECT_EQ(contentOf(a), "x");
+  EXPECT_EQ(contentOf(b), "x");
+  EXPECT_EQ(entriesIn(dir_), entries);
+
+  first = prepared(a, "new a");
+  second = prepared(b, "new b");
+  EXPECT_TRUE(platform::installTogether({&first, &second}, failed));
+  EXPECT_EQ(contentOf(a), "new a");
+  EXPECT_EQ(contentOf(b), "new b");
+  EXPECT_EQ(entriesIn(dir_), entries);
+}
+
+// A file that did not exist when its replacement was made, but exists when
+// the replacement is put in place, belongs to another writer: it stays.
+TEST_F(PlatformFiles, NewTargetThatAppearedMeanwhileStays) {
+  const std::string target = path("new.inc");
+  platform::TempFile mine = prepared(target, "mine");
+  std::ofstream(target, std::ios::binary) << "theirs";
+  std::size_t failed = 0;
+  EXPECT_FALSE(platform::installTogether({&mine}, failed));
+  EXPECT_EQ(contentOf(target), "theirs");
+  EXPECT_FALSE(fs::exists(mine.path));
+}
+
+#if !defined(_WIN32)
+// A signal between the renames of a pair waits until both files are in
+// place; then the program ends by it, leaving no temporary file.
+TEST_F(PlatformFiles, SignalBetweenRenamesWaitsForThePair) {
+  const std::string a = path("a.inc"), b = path("b.inc");
+  const std::size_t entries = entriesIn(dir_);
+  auto commitInterrupted = [&a, &b] {
+    platform::TempFile first = prepared(a, "new a");
+    platform::TempFile second = prepared(b, "new b");
+    platform::setInstallHook([](std::size_t k) {
+      if (k == 0) std::raise(SIGINT);
+    });
+    std::size_t failed = 0;
+    platform::installTogether({&first, &second}, failed);
+    std::exit(0);
+  };
+  EXPECT_EXIT(commitInterrupted(), ::testing::KilledBySignal(SIGINT), "");
+  EXPECT_EQ(contentOf(a), "new a");
+  EXPECT_EQ(contentOf(b), "new b");
+  EXPECT_EQ(entriesIn(dir_), entries);
+}
+
+// The permissions are set on the descriptor of the creating call: a link
+// put in place of the temporary file does not pass them on.
+TEST_F(PlatformFiles, PermissionsGoToTheCreatedFileNotToItsName) {
+  const std::string victim = path("c.txt");
+  fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write);
+  platform::TempFile temp;
+  ASSERT_TRUE(platform::createTempBeside(path("a.inc"), temp));
+  fs::remove(temp.path);
+  fs::create_symlink(victim, temp.path);
+  EXPECT_TRUE(platform::closeTemp(temp));
+  EXPECT_EQ(fs::status(victim).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(platform::deleteFile(temp.path));
+}
+
+// A replacement keeps the old file's permissions but never its set-user or
+// set-group bit.
+TEST_F(PlatformFiles, ReplacementDropsSetIdBits) {
+  for (const mode_t mode : {04755, 02750, 06711}) {
+    const std::string target = path("a.inc");
+    ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+    platform::TempFile temp = prepared(target, "new");
+    std::size_t failed = 0;
+    ASSERT_TRUE(platform::installTogether({&temp}, failed));
+    struct stat info;
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode & 0777) << std::oct << mode;
+  }
+}
+
+// A target whose name fills the system's limit still gets a temporary file
+// beside it.
+TEST_F(PlatformFiles, TemporaryNameFitsWhereTheTargetFits) {
+  const std::string target = path(std::string(NAME_MAX - 4, 'n') + ".inc");
+  platform::TempFile temp = prepared(target, "long");
+  EXPECT_LE(fs::path(temp.path).filename().string().size(), std::size_t{NAME_MAX});
+  std::size_t failed = 0;
+  EXPECT_TRUE(platform::installTogether({&temp}, failed));
+  EXPECT_EQ(contentOf(target), "long");
+}
+
+// In a shared sticky directory a link of another user is not followed, as
+// the kernel's protected-links rule has it; one's own link is.
+TEST_F(PlatformFiles, ForeignLinkInStickyDirectoryIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  const fs::path shared = dir_ / "shared";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  const std::string link = (shared / "x.pov").string();
+  fs::create_symlink(path("c.txt"), link);
+  std::string real, why;
+  EXPECT_TRUE(platform::resolveTarget(link, real, why));
+  EXPECT_EQ(fs::path(real), fs::canonical(path("c.txt")));
+  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+  EXPECT_FALSE(platform::resolveTarget(link, real, why));
+  EXPECT_FALSE(why.empty());
+}
+#endif

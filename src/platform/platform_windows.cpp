@@ -129,6 +129,15 @@ std::size_t nameStart(std::string_view path) {
 
 DWORD attributesOf(std::string_view path) { return ::GetFileAttributesW(systemPath(path).c_str()); }
 
+// errno for the system's last error, so that lastErrorText names it.
+void keepError(DWORD error) {
+  errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST
+          : error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+                  error == ERROR_LOCK_VIOLATION
+              ? EACCES
+              : EIO;
+}
+
 bool isPlainFile(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
@@ -176,6 +185,9 @@ struct TempSlot {
 };
 TempSlot tempSlots[kTempSlots];
 volatile LONG interrupted = 0;
+// Set while the files of a pair are put in place; Ctrl+C then waits.
+volatile LONG committing = 0;
+volatile LONG interruptPending = 0;
 
 void closeSlotHandle(TempSlot& slot) {
   void* handle = ::InterlockedExchangePointer(&slot.handle, INVALID_HANDLE_VALUE);
@@ -259,7 +271,15 @@ void writeToConsole(std::ostream& stream, DWORD handle) {
   ::ExitProcess(kControlCExit);
 }
 
-BOOL WINAPI onConsoleControl(DWORD) { endByInterrupt(); }
+BOOL WINAPI onConsoleControl(DWORD) {
+  if (committing) {
+    ::InterlockedExchange(&interruptPending, 1);
+    // The main thread ends the program once its files are in place; this
+    // handler thread waits for that.
+    for (;;) ::Sleep(INFINITE);
+  }
+  endByInterrupt();
+}
 
 // Returns the slot that now keeps |handle|, or null when all are taken.
 TempSlot* rememberTemp(const std::wstring& path, HANDLE handle) {
@@ -589,6 +609,8 @@ bool createTempBeside(std::string_view target, TempFile& temp) {
     }
     temp.path = std::move(candidate);
     temp.handle = reinterpret_cast<std::intptr_t>(handle);
+    temp.target = toString(target);
+    temp.replaces = ::GetFileAttributesW(systemPath(target).c_str()) != INVALID_FILE_ATTRIBUTES;
     rememberTemp(wide, handle);
     return true;
   }
@@ -621,6 +643,17 @@ bool closeTemp(TempFile& temp) {
   if (temp.handle == kNoHandle) return true;
   HANDLE handle = reinterpret_cast<HANDLE>(temp.handle);
   temp.handle = kNoHandle;
+  // Written through to the disk before it is renamed into place.
+  if (!::FlushFileBuffers(handle)) {
+    keepError(::GetLastError());
+    if (TempSlot* slot = slotOf(temp.path)) {
+      void* kept = ::InterlockedExchangePointer(&slot->handle, INVALID_HANDLE_VALUE);
+      if (kept != INVALID_HANDLE_VALUE) ::CloseHandle(kept);
+    } else {
+      ::CloseHandle(handle);
+    }
+    return false;
+  }
   if (TempSlot* slot = slotOf(temp.path)) {
     // The console handler may have closed it already.
     void* kept = ::InterlockedExchangePointer(&slot->handle, INVALID_HANDLE_VALUE);
@@ -629,20 +662,96 @@ bool closeTemp(TempFile& temp) {
   return ::CloseHandle(handle) != 0;
 }
 
-bool replaceFile(std::string_view from, std::string_view to) {
-  if (interrupted) return false;
-  std::wstring source = systemPath(from);
-  std::wstring target = systemPath(to);
+std::string resolvedDirectoryPath(std::string_view path) {
+  std::string absolute = toString(path);
+  if (!makeAbsolute(absolute)) return toString(path);
+  return absolute;
+}
+
+bool resolveTarget(std::string_view path, std::string& real, std::string& why) {
+  (void)why;
+  real = toString(path);
+  return true;
+}
+
+namespace {
+
+// Puts |temp| in place, its target already moved aside when it had one. A
+// new target that another program created meanwhile is left to it.
+bool installOne(const TempFile& temp, DWORD oldAttributes) {
+  std::wstring source = systemPath(temp.path);
+  std::wstring target = systemPath(temp.target);
   // The new file takes over the old one's hidden, system and archive marks.
-  DWORD old = ::GetFileAttributesW(target.c_str());
   DWORD keep = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-  if (old != INVALID_FILE_ATTRIBUTES && (old & keep) != 0)
-    ::SetFileAttributesW(source.c_str(), old & keep);
-  bool renamed = ::MoveFileExW(source.c_str(), target.c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  if (renamed) forgetTemp(from);
-  return renamed;
+  if (oldAttributes != INVALID_FILE_ATTRIBUTES && (oldAttributes & keep) != 0)
+    ::SetFileAttributesW(source.c_str(), oldAttributes & keep);
+  return ::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+}  // namespace
+
+namespace {
+void (*installHook)(std::size_t) = nullptr;
+}  // namespace
+
+void setInstallHook(void (*hook)(std::size_t installed)) { installHook = hook; }
+
+bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed) {
+  if (interrupted) return false;
+  // Ctrl+C waits until every file is in place or every target is back.
+  ::InterlockedExchange(&committing, 1);
+  std::vector<std::wstring> backups(temps.size());
+  std::size_t done = 0;
+  DWORD error = 0;
+  for (; done < temps.size(); ++done) {
+    const TempFile& temp = *temps[done];
+    const std::wstring target = systemPath(temp.target);
+    const DWORD old = ::GetFileAttributesW(target.c_str());
+    if (old != INVALID_FILE_ATTRIBUTES) {
+      // Made read-only, or replaced by something else, while the program
+      // waited: it stays. A file that another program holds open cannot be
+      // moved aside, and stays too.
+      if (!temp.replaces || !isPlainFile(old) || (old & FILE_ATTRIBUTE_READONLY) != 0) {
+        error = temp.replaces ? ERROR_ACCESS_DENIED : ERROR_FILE_EXISTS;
+        break;
+      }
+      std::wstring backup = systemPath(temp.path + "~");
+      if (!::MoveFileExW(target.c_str(), backup.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        error = ::GetLastError();
+        break;
+      }
+      backups[done] = std::move(backup);
+    }
+    if (!installOne(temp, old)) {
+      error = ::GetLastError();
+      break;
+    }
+    if (installHook) installHook(done);
+  }
+  const bool all = done == temps.size();
+  if (!all) {
+    failed = done;
+    for (std::size_t k = done + 1; k-- > 0;) {
+      const std::wstring target = systemPath(temps[k]->target);
+      if (!backups[k].empty()) {
+        ::MoveFileExW(backups[k].c_str(), target.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        backups[k].clear();
+      } else if (k < done) {
+        ::DeleteFileW(target.c_str());
+      }
+    }
+  }
+  for (std::size_t k = 0; k < temps.size(); ++k) {
+    if (!backups[k].empty()) ::DeleteFileW(backups[k].c_str());
+    if (k >= done) ::DeleteFileW(systemPath(temps[k]->path).c_str());
+    forgetTemp(temps[k]->path);
+  }
+  ::InterlockedExchange(&committing, 0);
+  if (interruptPending) endByInterrupt();
+  if (!all) keepError(error);
+  return all;
 }
 
 bool deleteFile(std::string_view path) {

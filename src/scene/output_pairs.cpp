@@ -53,6 +53,7 @@ void writeNamedPair(FileSystem& fs, TPOVFile& pair, const std::string& name,
   }
   if (!settings.templatePath.empty() &&
       (namesSameFile(fs, scenePath, settings.templatePath) ||
+       namesSameFile(fs, settingsPath, settings.templatePath) ||
        (settings.cataloguePage &&
         namesSameFile(fs, pagePathFor(scenePath), settings.templatePath)))) {
     reporter.pairRefused(PairRefusal::Template, settings.outputPath);

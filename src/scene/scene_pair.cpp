@@ -6,35 +6,11 @@ bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath
                     const std::string& settingsPath, Reporter& reporter,
                     const std::string& pagePath) {
   closeOutputPair(pair);
-  // Hidden files count too: nothing is replaced without asking. A directory
-  // in the way is not asked about; creating the file then fails.
-  if (fs.isOrdinaryFile(scenePath) && !reporter.mayReplace(FileKind::Scene, scenePath))
+  if (!openAsking(fs, pair.sceneFile, FileKind::Scene, scenePath, reporter) ||
+      !openAsking(fs, pair.settingsFile, FileKind::RenderSettings, settingsPath, reporter) ||
+      (!pagePath.empty() && !openAsking(fs, pair.pageFile, FileKind::Page, pagePath, reporter))) {
+    closeOutputPair(pair);
     return false;
-  if (!pair.sceneFile.open(fs, scenePath)) {
-    reporter.fileFailed(FileKind::Scene, FileFailure::Create, scenePath, pair.sceneFile.failure());
-    return false;
-  }
-  if (fs.isOrdinaryFile(settingsPath) &&
-      !reporter.mayReplace(FileKind::RenderSettings, settingsPath)) {
-    pair.sceneFile.discard();
-    return false;
-  }
-  if (!pair.settingsFile.open(fs, settingsPath)) {
-    reporter.fileFailed(FileKind::RenderSettings, FileFailure::Create, settingsPath,
-                        pair.settingsFile.failure());
-    pair.sceneFile.discard();
-    return false;
-  }
-  if (!pagePath.empty()) {
-    if (fs.isOrdinaryFile(pagePath) && !reporter.mayReplace(FileKind::Page, pagePath)) {
-      closeOutputPair(pair);
-      return false;
-    }
-    if (!pair.pageFile.open(fs, pagePath)) {
-      reporter.fileFailed(FileKind::Page, FileFailure::Create, pagePath, pair.pageFile.failure());
-      closeOutputPair(pair);
-      return false;
-    }
   }
   pair.scenePath = scenePath;
   pair.settingsPath = settingsPath;
@@ -48,26 +24,25 @@ std::string pagePathFor(const std::string& scenePath) {
 }
 
 bool commitOutputPair(TPOVFile& pair, Reporter& reporter) {
-  // Every file is finished before any is installed; the report names the
-  // first file that could not be written or put in place, with the reason.
+  // The files of a pair are put in place together or not at all; the report
+  // names the first file that could not be written or put in place, with
+  // the reason.
   const struct {
-    OutputFile& file;
+    OutputFile* file;
     FileKind kind;
     const std::string& path;
-  } files[] = {{pair.sceneFile, FileKind::Scene, pair.scenePath},
-               {pair.settingsFile, FileKind::RenderSettings, pair.settingsPath},
-               {pair.pageFile, FileKind::Page, pair.pagePath}};
+  } files[] = {{&pair.sceneFile, FileKind::Scene, pair.scenePath},
+               {&pair.settingsFile, FileKind::RenderSettings, pair.settingsPath},
+               {&pair.pageFile, FileKind::Page, pair.pagePath}};
   const std::size_t count = pair.pagePath.empty() ? 2 : 3;
-  for (const bool installing : {false, true}) {
-    for (std::size_t k = 0; k < count; ++k) {
-      if (installing ? files[k].file.install() : files[k].file.finish()) continue;
-      reporter.fileFailed(files[k].kind, FileFailure::Write, files[k].path,
-                          files[k].file.failure());
-      closeOutputPair(pair);
-      return false;
-    }
-  }
-  return true;
+  std::vector<OutputFile*> together;
+  for (std::size_t k = 0; k < count; ++k) together.push_back(files[k].file);
+  std::size_t failed = 0;
+  if (OutputFile::installTogether(together, failed)) return true;
+  reporter.fileFailed(files[failed].kind, FileFailure::Write, files[failed].path,
+                      files[failed].file->failure());
+  closeOutputPair(pair);
+  return false;
 }
 
 void closeOutputPair(TPOVFile& pair) {
