@@ -87,9 +87,9 @@ def run_swatcher(swatcher, cwd, args):
     return result.stdout
 
 
-def render(cwd, ini):
+def render(cwd, ini, extra=()):
     shutil.copy(FONT, os.path.join(cwd, "COURBD.TTF"))
-    result = subprocess.run(["povray", ini, "+L" + INCLUDE_DIR, "+L.", "-D", "-V"], cwd=cwd,
+    result = subprocess.run(["povray", ini, "+L" + INCLUDE_DIR, "+L.", "-D", "-V", *extra], cwd=cwd,
                             stdin=subprocess.DEVNULL, capture_output=True, text=True)
     if result.returncode != 0:
         fail(f"povray {ini} in {cwd} failed:\n{result.stderr[-3000:]}")
@@ -268,7 +268,9 @@ def make_sample(swatcher, work, browser, shot):
                                         "/W640", "-Olibrary"])
     if "Written catalogue page" not in out:
         fail("no page written:\n" + out)
-    render(work, "library.ini")
+    # The antialiasing of the installed configuration file, which keeps the
+    # underscores of the labels.
+    render(work, "library.ini", ["+A0.0", "+AM1", "+R3"])
     page = "file://" + os.path.join(work, "library.html")
     for width, height, path in ((1100, 820, shot), (390, 844, shot[:-4] + "-phone.png")):
         session = browser.open(page, width, height)
