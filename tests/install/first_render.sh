@@ -40,7 +40,10 @@ cd "$work/run" || exit 1
 [ -f golds.ini ] || { cat swatcher.out; fail "swatcher wrote no golds.ini"; }
 frames=$(sed -n 's/^Final_Frame=//p' golds.ini)
 
-povray golds.ini < /dev/null > povray.log 2>&1
+# Debian's povray.ini shows the image in the terminal (Display=On); with no
+# TERM at all, as in a container without a terminal, POV-Ray cannot set
+# that up and stops before it parses anything.
+TERM=${TERM:-dumb} povray golds.ini < /dev/null > povray.log 2>&1
 status=$?
 [ "$status" = 0 ] || { tail -n 20 povray.log; fail "povray golds.ini ended with status $status"; }
 if grep -q 'Parse Error' povray.log; then
