@@ -54,6 +54,20 @@ HashKey drawKey() {
   return key;
 }
 
+// Doubles an index of slots that hold a hash in their upper half and a
+// number + 1 in their lower half (0: empty), placing every slot anew.
+void growSlots(std::vector<std::uint64_t>& slots) {
+  std::vector<std::uint64_t> grown(slots.empty() ? 16 : slots.size() * 2, 0);
+  const std::size_t mask = grown.size() - 1;
+  for (std::uint64_t slot : slots) {
+    if (slot == 0) continue;
+    std::size_t i = static_cast<std::size_t>(slot >> 32) & mask;
+    while (grown[i] != 0) i = (i + 1) & mask;
+    grown[i] = slot;
+  }
+  slots.swap(grown);
+}
+
 }  // namespace
 
 std::uint64_t keyedHash(std::string_view text) {
@@ -128,16 +142,26 @@ bool sameKey(std::string_view a, std::string_view b, bool foldCase) {
 TIncludesList::Source& TIncludesList::sourceFor(std::string_view sourceKey, bool& created) {
   created = false;
   // Names mostly arrive source by source: try the last source first.
-  if (sources_.empty() || !sameKey(sources_[last_].key, sourceKey, foldKeys_)) {
-    std::string key = catalogueKey(sourceKey, foldKeys_);
-    auto found = byKey_.find(key);
-    if (found == byKey_.end()) {
-      found = byKey_.emplace(std::move(key), sources_.size()).first;
-      sources_.push_back(Source{std::string(sourceKey), TNameSet()});
-      created = true;
+  if (!sources_.empty() && sameKey(sources_[last_].key, sourceKey, foldKeys_))
+    return sources_[last_];
+  const std::uint32_t hash = static_cast<std::uint32_t>(
+      (foldKeys_ ? keyedHash(catalogueKey(sourceKey, true)) : keyedHash(sourceKey)) >> 32);
+  if ((sources_.size() + 1) * 2 > slots_.size()) growSlots(slots_);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  for (; slots_[i] != 0; i = (i + 1) & mask) {
+    const std::size_t s = static_cast<std::uint32_t>(slots_[i]) - 1;
+    if (static_cast<std::uint32_t>(slots_[i] >> 32) == hash &&
+        sameKey(sources_[s].key, sourceKey, foldKeys_)) {
+      last_ = s;
+      return sources_[last_];
     }
-    last_ = found->second;
   }
+  sources_.push_back(Source{std::string(sourceKey), TNameSet()});
+  slots_[i] =
+      (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint32_t>(sources_.size());
+  created = true;
+  last_ = sources_.size() - 1;
   return sources_[last_];
 }
 
@@ -161,17 +185,7 @@ void TIncludesList::addNames(std::string_view sourceKey, TNameSet&& names) {
 
 bool TNameSet::insert(std::string_view name) {
   // Keep the table at most half full.
-  if ((names_.count() + 1) * 2 > slots_.size()) {
-    std::vector<std::uint64_t> grown(slots_.empty() ? 16 : slots_.size() * 2, 0);
-    const std::size_t mask = grown.size() - 1;
-    for (std::uint64_t slot : slots_) {
-      if (slot == 0) continue;
-      std::size_t i = static_cast<std::size_t>(slot >> 32) & mask;
-      while (grown[i] != 0) i = (i + 1) & mask;
-      grown[i] = slot;
-    }
-    slots_.swap(grown);
-  }
+  if ((names_.count() + 1) * 2 > slots_.size()) growSlots(slots_);
   const std::uint32_t hash = static_cast<std::uint32_t>(keyedHash(name) >> 32);
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
@@ -188,7 +202,7 @@ bool TNameSet::insert(std::string_view name) {
 void TIncludesList::clear() {
   sources_.clear();
   last_ = 0;
-  byKey_.clear();
+  slots_.clear();
   totalNames_ = 0;
 }
 

@@ -98,7 +98,9 @@ class TIncludesList {
   std::size_t totalNames_ = 0;
   std::size_t last_ = 0;  // the source that took the latest name
   std::deque<Source> sources_;
-  std::unordered_map<std::string, std::size_t, KeyedHash> byKey_;
+  // An index over sources_ by key, laid out as in TNameSet: a map of
+  // strings would cost a node and a copy of the key per source.
+  std::vector<std::uint64_t> slots_;
 };
 
 // The whole catalogue. Lookups by index are constant time; counts for a

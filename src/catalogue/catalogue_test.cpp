@@ -120,3 +120,19 @@ TEST(KeyedHash, EveryByteAndTheLengthCount) {
   for (const auto& [a, b] : pairs) EXPECT_NE(keyedHash(a), keyedHash(b)) << a << " / " << b;
   EXPECT_EQ(keyedHash("T_Stone1"), keyedHash(std::string("T_Stone1")));
 }
+
+TEST(Catalogue, EarlierSourcesAreFoundAgainAmongMany) {
+  // A source named again after others (the index, not the latest source)
+  // is joined, under another spelling too where keys ignore case.
+  for (const bool fold : {false, true}) {
+    TIncludesListList catalogue(fold);
+    for (int i = 0; i < 5000; ++i) catalogue.addName("", "lib/s" + std::to_string(i), "T");
+    for (int i = 0; i < 5000; i += 3)
+      catalogue.addName("", (fold ? "LIB/S" : "lib/s") + std::to_string(i), "U");
+    ASSERT_EQ(catalogue.sourceCount(0), 5000u) << fold;
+    EXPECT_EQ(catalogue.sourceKey(0, 4998), "lib/s4998");
+    EXPECT_EQ(catalogue.nameCount(0, 4998), 2u);
+    EXPECT_EQ(catalogue.nameCount(0, 4999), 1u);
+    EXPECT_EQ(catalogue.totalNameCount(), 5000u + 1667u);
+  }
+}

@@ -47,19 +47,28 @@ std::uint32_t scanSources(FileSystem& fs, const RunSettings& settings, TIncludes
   for (const std::string& pattern : settings.morePatterns)
     planWalk(fs, pattern, settings.recurse, plan);
 
+  // A scanned file, with its path made absolute on the worker when it holds
+  // declarations, which leaves the listing thread less to do per file.
+  struct ScannedFile {
+    FileScan scan;
+    std::string path;
+  };
   const DeclarationKind kind = settings.kind;
-  WorkAhead<FileScan> scans(
+  WorkAhead<ScannedFile> scans(
       plan.files.size(),
-      [&fs, &plan, kind](std::size_t k, WorkAhead<FileScan>::Room& room) {
-        return scanFile(fs, plan.files[k].path, kind,
-                        [&room](std::size_t bytes) { room.reserve(bytes); });
+      [&fs, &plan, kind](std::size_t k, WorkAhead<ScannedFile>::Room& room) {
+        ScannedFile file{scanFile(fs, plan.files[k].path, kind,
+                                  [&room](std::size_t bytes) { room.reserve(bytes); }),
+                         plan.files[k].path};
+        if (!file.scan.listing.empty()) platform::makeAbsolute(file.path);
+        return file;
       },
       kReadAheadBytes);
   std::uint32_t directories = 0;
   for (std::size_t k = 0; k < plan.files.size(); ++k) {
-    FileScan scan = scans.take(k);
-    std::string path = plan.files[k].path;
-    if (recordScan(path, scan, catalogue, reporter) && countHit(plan, k, counted)) ++directories;
+    ScannedFile file = scans.take(k);
+    if (recordScan(file.path, file.scan, catalogue, reporter) && countHit(plan, k, counted))
+      ++directories;
   }
   return directories;
 }

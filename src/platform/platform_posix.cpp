@@ -339,6 +339,13 @@ bool makeAbsolute(std::string& path) {
     }
     return directory;
   }();
+  // A path that is already absolute and plain (no empty, "." or ".."
+  // component, no trailing slash) stays as it is: a scan asks again for
+  // every source path its workers made absolute.
+  if (path.size() > 1 && path.front() == '/' && path.back() != '/' &&
+      path.find("//") == std::string::npos && path.find("/./") == std::string::npos &&
+      path.find("/../") == std::string::npos && !path.ends_with("/.") && !path.ends_with("/.."))
+    return pathFits(path);
   std::string full;
   if (path.empty() || path.front() != '/') {
     if (workingDirectory.empty()) return false;

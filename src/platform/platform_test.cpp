@@ -9,6 +9,7 @@
 #include <fstream>
 #include <istream>
 #include <iterator>
+#include <utility>
 
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
@@ -211,9 +212,16 @@ TEST(Platform, PathsOnPosix) {
   std::string absolute = "/a/./b//c/../d/";
   ASSERT_TRUE(platform::makeAbsolute(absolute));
   EXPECT_EQ(absolute, "/a/b/d");
-  std::string root = "/..";
-  ASSERT_TRUE(platform::makeAbsolute(root));
-  EXPECT_EQ(root, "/");
+  // Absolute paths that are plain stay as they are; each other form is
+  // made plain.
+  const std::pair<const char*, const char*> forms[] = {
+      {"/a/b", "/a/b"}, {"/a/.", "/a"},    {"/a/..", "/"}, {"/a/b/", "/a/b"}, {"//a", "/a"},
+      {"/./a", "/a"},   {"/a/../b", "/b"}, {"/..", "/"},   {"/", "/"},        {"/a/.b", "/a/.b"}};
+  for (const auto& [given, plain] : forms) {
+    std::string path = given;
+    ASSERT_TRUE(platform::makeAbsolute(path)) << given;
+    EXPECT_EQ(path, plain) << given;
+  }
   std::string relative = "x/y";
   ASSERT_TRUE(platform::makeAbsolute(relative));
   EXPECT_EQ(relative, (fs::current_path() / "x/y").string());
