@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 #include <ios>
+#include <mutex>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -17,23 +19,50 @@ constexpr std::size_t kBufferSize = 1 << 16;
 
 namespace {
 
-// The buffer of the thread's last reader, kept for its next one: a scan of
-// many small files would otherwise allocate and fault in a fresh buffer for
-// each file.
-thread_local std::unique_ptr<char[]> spareBuffer;
+// Buffers of finished readers, kept for the next ones: a scan of many small
+// files would otherwise allocate and fault in a fresh buffer for each file.
+// One pool for all threads behind a lock, not a thread_local buffer: the
+// Windows runtime's destructors of thread_local objects can crash at thread
+// exit.
+class BufferPool {
+ public:
+  std::unique_ptr<char[]> take() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!spare_.empty()) {
+        std::unique_ptr<char[]> buffer = std::move(spare_.back());
+        spare_.pop_back();
+        return buffer;
+      }
+    }
+    return std::unique_ptr<char[]>(new char[kBufferSize]);
+  }
 
-std::unique_ptr<char[]> takeBuffer() {
-  if (spareBuffer) return std::move(spareBuffer);
-  return std::unique_ptr<char[]>(new char[kBufferSize]);
+  void give(std::unique_ptr<char[]> buffer) {
+    if (!buffer) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (spare_.size() < kMostSpareBuffers) spare_.push_back(std::move(buffer));
+  }
+
+ private:
+  // As many as readers run at once: one per worker thread and the caller.
+  static constexpr std::size_t kMostSpareBuffers = 16;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<char[]>> spare_;
+};
+
+// Never destroyed, so that a reader that ends during the program's exit
+// still finds it.
+BufferPool& bufferPool() {
+  static BufferPool& pool = *new BufferPool;
+  return pool;
 }
 
 }  // namespace
 
-LineReader::LineReader(std::istream& in) : source_(in.rdbuf()), buffer_(takeBuffer()) {}
+LineReader::LineReader(std::istream& in) : source_(in.rdbuf()), buffer_(bufferPool().take()) {}
 
-LineReader::~LineReader() {
-  if (!spareBuffer) spareBuffer = std::move(buffer_);
-}
+LineReader::~LineReader() { bufferPool().give(std::move(buffer_)); }
 
 bool LineReader::fill() {
   if (pos_ < end_) return true;
