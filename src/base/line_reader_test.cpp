@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -190,5 +191,24 @@ TEST(LineReader, LinePiecesAreWholeLinesCut) {
     for (std::size_t limit : {4u, 254u})
       EXPECT_EQ(linePieces(text, limit), wholeLinesCut(text, limit))
           << "limit " << limit << ", text of " << text.size() << " bytes";
+  }
+}
+
+TEST(LineReader, ReadersOnManyShortLivedThreads) {
+  // Readers hand their buffers on for later ones; threads that read and end
+  // in quick succession must neither crash nor share a buffer in use.
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::thread> threads;
+    std::vector<int> good(8, 0);
+    for (int t = 0; t < 8; ++t) {
+      threads.emplace_back([t, &good] {
+        const std::string text = "line " + std::to_string(t) + "\nsecond\n";
+        good[static_cast<std::size_t>(t)] =
+            cutLines(text, 253) ==
+            std::vector<std::string>{"line " + std::to_string(t), "second", ""};
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(std::count(good.begin(), good.end(), 1), 8) << "round " << round;
   }
 }
