@@ -164,36 +164,15 @@ namespace {
 // Reads a file descriptor straight into the caller's buffer. A read short of
 // the request that reaches the (non-zero) size the file had when opened is
 // taken as its end, which saves the extra read that would only return 0.
-class DescriptorReader : public std::streambuf {
+class DescriptorReader : public DirectReader {
  public:
   DescriptorReader(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
   ~DescriptorReader() override { (void)::close(fd_); }
   DescriptorReader(const DescriptorReader&) = delete;
   DescriptorReader& operator=(const DescriptorReader&) = delete;
 
- protected:
-  std::streamsize xsgetn(char* s, std::streamsize n) override {
-    std::streamsize got = 0;
-    if (gptr() < egptr()) {
-      got = std::min<std::streamsize>(n, egptr() - gptr());
-      std::copy(gptr(), gptr() + got, s);
-      gbump(static_cast<int>(got));
-    }
-    while (got < n && !ended_)
-      got += static_cast<std::streamsize>(readSome(s + got, static_cast<std::size_t>(n - got)));
-    return got;
-  }
-
-  int_type underflow() override {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    const std::size_t got = ended_ ? 0 : readSome(one_, sizeof one_);
-    if (got == 0) return traits_type::eof();
-    setg(one_, one_, one_ + got);
-    return traits_type::to_int_type(*gptr());
-  }
-
  private:
-  std::size_t readSome(char* s, std::size_t n) {
+  std::size_t readSome(char* s, std::size_t n) override {
     for (;;) {
       const ssize_t got = ::read(fd_, s, n);
       if (got > 0) {
@@ -214,8 +193,6 @@ class DescriptorReader : public std::streambuf {
   int fd_;
   std::uint64_t size_;
   std::uint64_t done_ = 0;
-  bool ended_ = false;
-  char one_[512] = {};
 };
 
 }  // namespace

@@ -3,7 +3,9 @@
 #ifndef SWATCHER_PLATFORM_PLATFORM_SHARED_H_
 #define SWATCHER_PLATFORM_PLATFORM_SHARED_H_
 
+#include <algorithm>
 #include <cstddef>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,40 @@ inline void splitLastComponent(std::string_view last, PathParts& parts) {
   parts.name = std::string(last.substr(0, dot));
   parts.extension = dot == std::string_view::npos ? std::string() : std::string(last.substr(dot));
 }
+
+// A stream buffer that reads straight into the caller's buffer, so that a
+// reader's own buffer is filled by one system read; a single-character read
+// goes through a small buffer of its own. |readSome| reads at most |n| bytes
+// and returns 0 at the end, having set |ended_|; it throws on a read error.
+class DirectReader : public std::streambuf {
+ protected:
+  virtual std::size_t readSome(char* s, std::size_t n) = 0;
+
+  std::streamsize xsgetn(char* s, std::streamsize n) override {
+    std::streamsize got = 0;
+    if (gptr() < egptr()) {
+      got = std::min<std::streamsize>(n, egptr() - gptr());
+      std::copy(gptr(), gptr() + got, s);
+      gbump(static_cast<int>(got));
+    }
+    while (got < n && !ended_)
+      got += static_cast<std::streamsize>(readSome(s + got, static_cast<std::size_t>(n - got)));
+    return got;
+  }
+
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    const std::size_t got = ended_ ? 0 : readSome(one_, sizeof one_);
+    if (got == 0) return traits_type::eof();
+    setg(one_, one_, one_ + got);
+    return traits_type::to_int_type(*gptr());
+  }
+
+  bool ended_ = false;
+
+ private:
+  char one_[512] = {};
+};
 
 }  // namespace platform
 

@@ -382,35 +382,15 @@ bool dosMatch(std::wstring_view pattern, std::wstring_view name) {
 namespace {
 
 // Reads a file handle straight into the caller's buffer.
-class HandleReader : public std::streambuf {
+class HandleReader : public DirectReader {
  public:
   explicit HandleReader(HANDLE handle) : handle_(handle) {}
   ~HandleReader() override { ::CloseHandle(handle_); }
   HandleReader(const HandleReader&) = delete;
   HandleReader& operator=(const HandleReader&) = delete;
 
- protected:
-  std::streamsize xsgetn(char* s, std::streamsize n) override {
-    std::streamsize got = 0;
-    if (gptr() < egptr()) {
-      got = std::min<std::streamsize>(n, egptr() - gptr());
-      std::copy(gptr(), gptr() + got, s);
-      gbump(static_cast<int>(got));
-    }
-    while (got < n && !ended_) got += readSome(s + got, static_cast<std::size_t>(n - got));
-    return got;
-  }
-
-  int_type underflow() override {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    const std::size_t got = ended_ ? 0 : readSome(one_, sizeof one_);
-    if (got == 0) return traits_type::eof();
-    setg(one_, one_, one_ + got);
-    return traits_type::to_int_type(*gptr());
-  }
-
  private:
-  std::size_t readSome(char* s, std::size_t n) {
+  std::size_t readSome(char* s, std::size_t n) override {
     DWORD got = 0;
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
     if (!::ReadFile(handle_, s, wanted, &got, nullptr)) {
@@ -427,8 +407,6 @@ class HandleReader : public std::streambuf {
   }
 
   HANDLE handle_;
-  bool ended_ = false;
-  char one_[512] = {};
 };
 
 }  // namespace
