@@ -105,11 +105,15 @@ pairs=$(find pairs -name '*.pov' | wc -l)
 hyperfine -N -i -w 1 -r 5 --output=pipe --export-csv pairs.csv \
   -n pairs --prepare "bash -c 'rm -rf pairs && mkdir pairs'" "$bin pairs-src/*.inc -Opairs/*" \
   -n replace --prepare "bash -c 'rm -rf replace && mkdir replace'" "$floor --replace replace $pairs" \
-  >/dev/null 2>&1
-pair=$(median pairs.csv pairs) replace=$(median pairs.csv replace)
-printf '"*" pairs: %.1f µs per pair written, %.1f µs per file by temp + rename (%.2f ×)\n' \
-  "$(echo "$pair * 1000000 / $pairs" | bc -l)" "$(echo "$replace * 1000000 / $pairs" | bc -l)" \
-  "$(ratio "$pair" "$replace")"
+  -n synced --prepare "bash -c 'rm -rf replace && mkdir replace'" \
+  "$floor --replace replace $pairs --sync" >/dev/null 2>&1
+pair=$(median pairs.csv pairs) replace=$(median pairs.csv replace) synced=$(median pairs.csv synced)
+perItem() { echo "$1 * 1000000 / $pairs" | bc -l; }
+# A pair's files are written through to the disk before they are put in
+# place, so the fair floor is a file made by temp + fsync + rename.
+printf '"*" pairs: %.1f µs per pair written; per file by temp + rename %.1f µs (%.2f ×), by temp + fsync + rename %.1f µs (%.2f ×)\n' \
+  "$(perItem "$pair")" "$(perItem "$replace")" "$(ratio "$pair" "$replace")" \
+  "$(perItem "$synced")" "$(ratio "$pair" "$synced")"
 
 echo "scaling, one file of N names (time(2N) / time(N)):"
 previous_scene="" previous_list=""

@@ -421,6 +421,21 @@ bool resolveTarget(std::string_view path, std::string& real, std::string& why) {
   return true;
 }
 
+namespace {
+
+// The process's file creation mask, asked once: nothing in the program
+// changes it, and asking means setting it, twice per file.
+mode_t creationMask() {
+  static const mode_t mask = [] {
+    const mode_t current = ::umask(0);
+    ::umask(current);
+    return current;
+  }();
+  return mask;
+}
+
+}  // namespace
+
 bool createTempBeside(std::string_view target, TempFile& temp) {
   const std::string real = toString(target);
   std::size_t slash = real.rfind('/');
@@ -443,9 +458,7 @@ bool createTempBeside(std::string_view target, TempFile& temp) {
     // its owner's or group's rights.
     temp.mode = old.st_mode & 0777;
   } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    temp.mode = 0666 & ~mask;
+    temp.mode = 0666 & ~creationMask();
   }
   // A signal between creating the file and remembering it would leave the
   // file behind: hold the fatal signals back until it is remembered.
@@ -530,13 +543,25 @@ bool installOne(const TempFile& temp) {
   return ::rename(temp.path.c_str(), temp.target.c_str()) == 0;
 }
 
-void syncDirectoryOf(const std::string& path) {
+std::string directoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  (void)::close(fd);
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+// Writes the directories of |temps|' targets through to the disk, each
+// once: the files of a pair share their directory.
+void syncDirectoriesOf(const std::vector<TempFile*>& temps) {
+  std::vector<std::string> synced;
+  for (const TempFile* temp : temps) {
+    std::string directory = directoryOf(temp->target);
+    if (std::find(synced.begin(), synced.end(), directory) != synced.end()) continue;
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      (void)::fsync(fd);
+      (void)::close(fd);
+    }
+    synced.push_back(std::move(directory));
+  }
 }
 
 }  // namespace
@@ -587,7 +612,7 @@ bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed) {
     if (k >= done) (void)::unlink(temps[k]->path.c_str());
     forgetTemp(temps[k]->path);
   }
-  for (const TempFile* temp : temps) syncDirectoryOf(temp->target);
+  syncDirectoriesOf(temps);
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   errno = error;
   return all;
