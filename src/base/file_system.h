@@ -71,8 +71,9 @@ class FileSystem {
   virtual std::string openFailure() { return "cannot be opened"; }
 
   // Creates the replacement of |target| beside it; null when no file can be
-  // created there. Text written to it gets the system's line ends.
-  virtual std::unique_ptr<ReplacingFile> createReplacing(std::string_view target) = 0;
+  // created there. Text written to it gets the system's line ends. |absent|
+  // says that resolveTarget has just found nothing at |target|.
+  virtual std::unique_ptr<ReplacingFile> createReplacing(std::string_view target, bool absent) = 0;
   // Why the last createReplacing gave null; empty when the system gave no
   // reason.
   virtual std::string createFailure() { return std::string(); }
@@ -81,9 +82,13 @@ class FileSystem {
   // link there names, decided once so that a link changed later cannot
   // redirect the write. Returns false, with the reason in |why|, for a link
   // that is not followed (another user's, in a shared sticky directory).
-  virtual bool resolveTarget(std::string_view path, std::string& real, std::string& why) {
+  // |absent| tells that nothing at all was at |path|, so that the caller
+  // need not look again; it is false where that is not known.
+  virtual bool resolveTarget(std::string_view path, std::string& real, std::string& why,
+                             bool& absent) {
     (void)why;
     real = std::string(path);
+    absent = false;
     return true;
   }
 
