@@ -112,6 +112,9 @@ bool namesSameFile(FileSystem& fs, std::string_view a, std::string_view b);
 class PieceBuffer : public std::streambuf {
  public:
   static constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
+  // The first piece is smaller: most files fit in it, and a buffer of the
+  // full size for every file would cost more to prepare than writing it.
+  static constexpr std::size_t kFirstPieceSize = std::size_t{16} * 1024;
   PieceBuffer();
   // Hands on what is buffered. Returns false when any piece failed.
   bool flushPieces();
@@ -125,6 +128,9 @@ class PieceBuffer : public std::streambuf {
   int sync() override { return flushPieces() ? 0 : -1; }
 
  private:
+  // Hands on a full buffer, growing it to kPieceSize.
+  bool flushFull();
+
   bool failed_ = false;
   std::vector<char> buffer_;
 };

@@ -62,7 +62,9 @@ class ProtectedFile {
     std::string absolute = path;
     if (!absolute_.empty() && platform::makeAbsolute(absolute) && absolute == absolute_)
       return true;
-    if (fs_.sameExistingFile(path, path_)) return true;
+    // The protected file first: it is most often missing, and its
+    // directory smaller than the output's.
+    if (fs_.sameExistingFile(path_, path)) return true;
     return comparable(resolved) == resolved_;
   }
 
