@@ -54,10 +54,11 @@ HashKey drawKey() {
   return key;
 }
 
-// Doubles an index of slots that hold a hash in their upper half and a
-// number + 1 in their lower half (0: empty), placing every slot anew.
-void growSlots(std::vector<std::uint64_t>& slots) {
-  std::vector<std::uint64_t> grown(slots.empty() ? 16 : slots.size() * 2, 0);
+// Moves an index of slots that hold a hash in their upper half and a number
+// + 1 in their lower half (0: empty) into |size| slots (a power of two, more
+// than it holds), placing every slot anew.
+void resizeSlots(std::vector<std::uint64_t>& slots, std::size_t size) {
+  std::vector<std::uint64_t> grown(size, 0);
   const std::size_t mask = grown.size() - 1;
   for (std::uint64_t slot : slots) {
     if (slot == 0) continue;
@@ -66,6 +67,18 @@ void growSlots(std::vector<std::uint64_t>& slots) {
     grown[i] = slot;
   }
   slots.swap(grown);
+}
+
+// Doubles such an index.
+void growSlots(std::vector<std::uint64_t>& slots) {
+  resizeSlots(slots, slots.empty() ? 16 : slots.size() * 2);
+}
+
+// The size of an index that holds |count| entries at most half full.
+std::size_t slotsFor(std::size_t count) {
+  std::size_t size = 16;
+  while (size < count * 2) size *= 2;
+  return size;
 }
 
 }  // namespace
@@ -177,6 +190,7 @@ void TIncludesList::addNames(std::string_view sourceKey, TNameSet&& names) {
   if (created) {
     totalNames_ += names.count();
     source.names = std::move(names);
+    source.names.releaseIndex();
     return;
   }
   for (std::size_t k = 0; k < names.count(); ++k)
@@ -184,19 +198,49 @@ void TIncludesList::addNames(std::string_view sourceKey, TNameSet&& names) {
 }
 
 bool TNameSet::insert(std::string_view name) {
-  // Keep the table at most half full.
-  if ((names_.count() + 1) * 2 > slots_.size()) growSlots(slots_);
+  // Keep the index at most half full.
+  if ((count() + 1) * 2 > slots_.size()) {
+    if (slots_.empty() && count() != 0)
+      buildIndex(slotsFor(count() + 1));
+    else
+      growSlots(slots_);
+  }
   const std::uint32_t hash = static_cast<std::uint32_t>(keyedHash(name) >> 32);
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
   for (; slots_[i] != 0; i = (i + 1) & mask) {
     if (static_cast<std::uint32_t>(slots_[i] >> 32) == hash &&
-        names_.at(static_cast<std::uint32_t>(slots_[i]) - 1) == name)
+        at(static_cast<std::uint32_t>(slots_[i]) - 1) == name)
       return false;
   }
-  names_.append(name);
-  slots_[i] = (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint32_t>(names_.count());
+  text_.append(name);
+  ends_.push_back(text_.size());
+  slots_[i] = (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint32_t>(count());
   return true;
+}
+
+void TNameSet::reserve(std::size_t names, std::size_t bytes) {
+  text_.reserve(text_.size() + bytes);
+  ends_.reserve(count() + names);
+  const std::size_t size = slotsFor(count() + names);
+  if (size <= slots_.size()) return;
+  if (slots_.empty())
+    buildIndex(size);
+  else
+    resizeSlots(slots_, size);
+}
+
+void TNameSet::releaseIndex() { std::vector<std::uint64_t>().swap(slots_); }
+
+void TNameSet::buildIndex(std::size_t size) {
+  slots_.assign(size, 0);
+  const std::size_t mask = size - 1;
+  for (std::size_t k = 0; k < count(); ++k) {
+    const std::uint32_t hash = static_cast<std::uint32_t>(keyedHash(at(k)) >> 32);
+    std::size_t i = hash & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint32_t>(k + 1);
+  }
 }
 
 void TIncludesList::clear() {

@@ -47,18 +47,31 @@ struct KeyedHash {
   }
 };
 
-// Unique texts in order of first insertion, with an open-addressing index
-// over them: each slot holds a text's hash in its upper half and its number
-// + 1 in its lower half (0: empty). Texts compare exactly.
+// Unique texts in order of first insertion, stored back to back in one
+// text, with an open-addressing index over them: each slot holds a text's
+// hash in its upper half and its number + 1 in its lower half (0: empty).
+// Texts compare exactly. The index can be let go once the set is complete;
+// the next insert() builds it again.
 class TNameSet {
  public:
   // Adds |name| unless present; true when it was added.
   bool insert(std::string_view name);
-  std::size_t count() const { return names_.count(); }
-  std::string_view at(std::size_t k) const { return names_.at(k); }
+  std::size_t count() const { return ends_.size(); }
+  std::string_view at(std::size_t k) const {
+    const std::size_t start = k == 0 ? 0 : ends_[k - 1];
+    return std::string_view(text_).substr(start, ends_[k] - start);
+  }
+  // Makes room for |names| more names of |bytes| bytes in all, so that
+  // adding them allocates nothing and never rebuilds the index.
+  void reserve(std::size_t names, std::size_t bytes);
+  // Frees the index, which a complete set no longer needs.
+  void releaseIndex();
 
  private:
-  TStringList names_;
+  // Places every name in an index of |size| slots (a power of two).
+  void buildIndex(std::size_t size);
+  std::string text_;
+  std::vector<std::size_t> ends_;  // where each name ends in text_
   std::vector<std::uint64_t> slots_;
 };
 

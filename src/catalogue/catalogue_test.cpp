@@ -42,15 +42,18 @@ TEST(Catalogue, AddingANameSetEqualsAddingItsNamesOneByOne) {
   together.addNames("", "b.inc", set({"X", "Y", "X"}));     // a new source takes the set
   together.addNames("", "a.inc", set({"T2", "T1", "T3"}));  // an existing one merges it
   together.addNames("", "c.inc", set({}));                  // nothing found: no source
+  together.addNames("", "b.inc", set({"Y", "Z"}));          // merged into a set taken whole
   for (auto [source, name] : {std::pair{"a.inc", "T1"},
                               {"b.inc", "X"},
                               {"b.inc", "Y"},
                               {"a.inc", "T2"},
                               {"a.inc", "T1"},
-                              {"a.inc", "T3"}})
+                              {"a.inc", "T3"},
+                              {"b.inc", "Y"},
+                              {"b.inc", "Z"}})
     single.addName("", source, name);
   ASSERT_EQ(together.sourceCount(0), 2u);
-  EXPECT_EQ(together.totalNameCount(), 5u);
+  EXPECT_EQ(together.totalNameCount(), 6u);
   EXPECT_EQ(together.totalNameCount(), single.totalNameCount());
   for (std::size_t s = 0; s < 2; ++s) {
     EXPECT_EQ(together.sourceKey(0, s), single.sourceKey(0, s));
@@ -96,6 +99,27 @@ TEST(Catalogue, ManyNamesStayFindable) {
   for (int i = 0; i < 50000; i += 7) catalogue.addName("", "a.inc", "T" + std::to_string(i));
   EXPECT_EQ(catalogue.nameCount(0, 0), 50000u);
   EXPECT_EQ(catalogue.nameAt(0, 0, 49999), "T49999");
+}
+
+TEST(NameSet, StaysUniqueWhateverItsIndexWentThrough) {
+  // Sized ahead and outgrown, let go of its index and sized again, a set
+  // keeps each name once, in the order of first insertion.
+  TNameSet set;
+  set.reserve(2, 4);
+  for (const char* name : {"T1", "T2", "T1", "T3"}) set.insert(name);
+  set.releaseIndex();
+  EXPECT_FALSE(set.insert("T2"));
+  EXPECT_TRUE(set.insert("T_Longer"));
+  set.releaseIndex();
+  set.reserve(1000, 4000);
+  EXPECT_FALSE(set.insert("T_Longer"));
+  for (int i = 0; i < 1000; ++i) set.insert("N" + std::to_string(i));
+  set.releaseIndex();
+  for (int i = 0; i < 1000; i += 9) EXPECT_FALSE(set.insert("N" + std::to_string(i)));
+  ASSERT_EQ(set.count(), 1004u);
+  const char* first[] = {"T1", "T2", "T3", "T_Longer", "N0"};
+  for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(set.at(k), first[k]);
+  EXPECT_EQ(set.at(1003), "N999");
 }
 
 TEST(StringList, AppendKeepsRepeats) {
