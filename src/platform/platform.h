@@ -170,6 +170,10 @@ void discardTemp(TempFile& temp);
 // in place; the temporary files are then removed.
 bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed);
 
+// True when installTogether may run on several threads at once: a fatal
+// signal then waits for every commit under way, whichever thread it reaches.
+bool commitsFromManyThreads();
+
 // For tests: |hook| is called with the index of each file installTogether
 // has just put in place (null: none).
 void setInstallHook(void (*hook)(std::size_t installed));

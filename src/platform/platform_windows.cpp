@@ -743,6 +743,9 @@ void discardTemp(TempFile& temp) {
 
 void setUnnamedTemps(bool allowed) { (void)allowed; }
 
+// The console handler waits for one commit only.
+bool commitsFromManyThreads() { return false; }
+
 bool deleteFile(std::string_view path) {
   bool removed = ::DeleteFileW(systemPath(path).c_str()) != 0;
   forgetTemp(path);
