@@ -116,6 +116,10 @@ class DiskFileSystem : public FileSystem {
     return platform::resolveTarget(path, real, why, absent);
   }
 
+  bool listEntryNames(std::string_view directory, std::vector<std::string>& names) override {
+    return platform::listEntryNames(directory, names);
+  }
+
   bool writesFromManyThreads() override { return platform::commitsFromManyThreads(); }
 
   bool installTogether(const std::vector<ReplacingFile*>& files, std::size_t& failed) override {

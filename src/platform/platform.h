@@ -112,6 +112,11 @@ std::string resolvedDirectoryPath(std::string_view path);
 // permission. Also false for a read-only file when running as administrator.
 bool isReplaceable(std::string_view path);
 
+// The names of all entries of |directory| (a path ending in a separator,
+// or empty for the current directory), whatever they are, hidden ones
+// included. Returns false where they cannot be listed.
+bool listEntryNames(std::string_view directory, std::vector<std::string>& names);
+
 // A temporary file beside a target, open for writing. |handle| is the
 // system's handle to it (a file descriptor, a HANDLE), kNoHandle once closed.
 // |path| is empty for a file that has no name until it is put in place

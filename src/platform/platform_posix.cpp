@@ -426,6 +426,18 @@ bool isReplaceable(std::string_view path) {
   return ::access(toString(path).c_str(), W_OK) == 0;
 }
 
+bool listEntryNames(std::string_view directory, std::vector<std::string>& names) {
+  names.clear();
+  DIR* dir = ::opendir(directory.empty() ? "." : toString(directory).c_str());
+  if (!dir) return false;
+  while (struct dirent* item = ::readdir(dir)) {
+    std::string_view name(item->d_name);
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  return true;
+}
+
 std::string resolvedDirectoryPath(std::string_view path) {
   std::string text = toString(path);
   std::size_t slash = text.rfind('/');

@@ -6,11 +6,13 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -34,10 +36,12 @@ bool includable(std::string_view key) { return isIncludeQuotable(key); }
 //
 // With |deferred| not null a pair none of whose files exists yet is not
 // opened: its paths are set and *|deferred| true, and createOutputPair
-// makes its files later, on whatever thread writes them.
+// makes its files later, on whatever thread writes them. |knownAbsent|
+// says that is known already.
 bool openPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath,
               const std::string& settingsPath, const RunSettings& settings, const Selection& all,
-              bool ownSource, Reporter& reporter, Selection& selection, bool* deferred = nullptr) {
+              bool ownSource, Reporter& reporter, Selection& selection, bool* deferred = nullptr,
+              bool knownAbsent = false) {
   if (!isIniNameable(fileNameOf(scenePath)) || hasControlCharacter(fileNameOf(settingsPath))) {
     reporter.sceneNotNameable(scenePath);
     return false;
@@ -47,7 +51,7 @@ bool openPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath,
   for (std::string_view key : dropped) reporter.sourceLeftOut(FileKind::Scene, key, scenePath);
   if (ownSource && selection.sources.empty()) return false;
   const std::string pagePath = settings.cataloguePage ? pagePathFor(scenePath) : std::string();
-  if (deferred && outputPairAbsent(fs, scenePath, settingsPath, pagePath)) {
+  if (deferred && (knownAbsent || outputPairAbsent(fs, scenePath, settingsPath, pagePath))) {
     pair.scenePath = scenePath;
     pair.settingsPath = settingsPath;
     pair.pagePath = pagePath;
@@ -142,7 +146,7 @@ class NamedPairs {
   // file or one of its files the template.
   bool open(FileSystem& fs, TPOVFile& pair, const std::string& name, const Selection& all,
             const RunSettings& settings, Reporter& reporter, Selection& selection,
-            bool* deferred = nullptr) const {
+            bool* deferred = nullptr) {
     std::string scenePath = platform::mergePath(output_.drive, output_.directory, name, ".pov");
     std::string settingsPath = platform::mergePath(output_.drive, output_.directory, name, ".ini");
     if (configuration_.isNamedBy(settingsPath, resolved(fs, settingsPath))) {
@@ -156,8 +160,19 @@ class NamedPairs {
       reporter.pairRefused(PairRefusal::Template, settings.outputPath);
       return false;
     }
+    const bool absent = deferred && knownAbsent(name, {&scenePath, &settingsPath, &pagePath});
     return openPair(fs, pair, scenePath, settingsPath, settings, all, true, reporter, selection,
-                    deferred);
+                    deferred, absent);
+  }
+
+  // Lists the output's directory, so that a pair whose files are not in it
+  // is known to be new without looking at each. Files that another program
+  // creates later count as new: such a pair is then not put in place, as
+  // when they appear while it is written.
+  void listDirectory(FileSystem& fs) {
+    std::vector<std::string> names;
+    listed_ = fs.listEntryNames(output_.drive + output_.directory, names);
+    for (const std::string& name : names) existing_.insert(toLowerAscii(name));
   }
 
  private:
@@ -167,7 +182,20 @@ class NamedPairs {
     return directoryKnown_ ? resolvedDirectory_ + fileNameOf(path) : fs.resolvedDirectoryPath(path);
   }
 
+  // True when the listing shows none of |paths| (empty ones aside) and no
+  // earlier pair of the run had |name|. Names are compared ignoring case,
+  // for file systems that do.
+  bool knownAbsent(const std::string& name, std::initializer_list<const std::string*> paths) {
+    if (!listed_ || !named_.insert(toLowerAscii(name)).second) return false;
+    return std::none_of(paths.begin(), paths.end(), [this](const std::string* path) {
+      return !path->empty() && existing_.count(toLowerAscii(fileNameOf(*path))) != 0;
+    });
+  }
+
   platform::PathParts output_;
+  bool listed_ = false;
+  std::unordered_set<std::string> existing_;
+  std::unordered_set<std::string> named_;
   bool directoryKnown_ = false;
   std::string resolvedDirectory_;
   ProtectedFile configuration_;
@@ -410,9 +438,10 @@ WriteCounts writeScenes(FileSystem& fs, const RunSettings& settings,
       return selectSources(catalogue,
                            perSource ? SelectionScope::OneSource : SelectionScope::OneGroup, i);
     };
-    const NamedPairs pairs(fs, settings);
+    NamedPairs pairs(fs, settings);
     const unsigned threads = std::min(platform::processorCount(), kMostPairThreads);
     if (fs.writesFromManyThreads() && threads > 1 && pairCount > 1) {
+      pairs.listDirectory(fs);
       PairWriters writers(fs, settings, reporter, counts, threads);
       for (std::size_t i = 0; i < pairCount; ++i) {
         const std::string name = nameOf(i);
