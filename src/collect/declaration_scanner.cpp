@@ -246,7 +246,7 @@ bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
   if (scan.listing.empty()) return false;
   platform::makeAbsolute(path);
   path = platform::storedPathCase(path);
-  catalogue.addNames("", path, std::move(scan.names));
   reporter.sourceListed(path, scan.listing);
+  catalogue.addNames("", std::move(path), std::move(scan.names));
   return true;
 }
