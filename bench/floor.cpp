@@ -6,9 +6,10 @@
 // on THREADS threads (default: one per processor, at most 8) and prints each file with texture declarations and their names in
 // swatcher's listing format. It follows the same comment and declaration
 // rules, but leaves out the line cut, the empty-line limit and the catalogue.
-//   floor --replace DIR N
+//   floor --replace DIR N [--sync]
 // creates N small files in DIR the way an output file replaces its target:
-// written under a temporary name, then renamed over it.
+// written under a temporary name, then renamed over it; with --sync each
+// file is written through to the disk before its rename.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -156,14 +157,14 @@ std::string scanFile(const std::string& path, std::vector<char>& buffer) {
 
 }  // namespace
 
-int replaceFiles(const std::string& dir, long count) {
+int replaceFiles(const std::string& dir, long count, bool sync) {
   const std::string text(600, 'x');
   for (long n = 0; n < count; ++n) {
     const std::string target = dir + "/file" + std::to_string(n) + ".pov";
     const std::string temp = dir + "/.file" + std::to_string(n) + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, text.data(), text.size()) < 0 || ::close(fd) != 0 ||
-        ::rename(temp.c_str(), target.c_str()) != 0)
+    if (fd < 0 || ::write(fd, text.data(), text.size()) < 0 || (sync && ::fsync(fd) != 0) ||
+        ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0)
       return 1;
   }
   return 0;
@@ -171,9 +172,10 @@ int replaceFiles(const std::string& dir, long count) {
 
 int main(int argc, char** argv) {
   if (argc >= 4 && std::string_view(argv[1]) == "--replace")
-    return replaceFiles(argv[2], std::atol(argv[3]));
+    return replaceFiles(argv[2], std::atol(argv[3]),
+                        argc >= 5 && std::string_view(argv[4]) == "--sync");
   if (argc < 2) {
-    std::fprintf(stderr, "usage: floor DIR [THREADS] | --replace DIR N\n");
+    std::fprintf(stderr, "usage: floor DIR [THREADS] | --replace DIR N [--sync]\n");
     return 2;
   }
   std::string root = argv[1];
