@@ -235,7 +235,7 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
     scan.failure = std::move(failure);
     return scan;
   }
-  takeNames(scan, found);
+  if (found != 0) takeNames(scan, found);
   return scan;
 }
 
