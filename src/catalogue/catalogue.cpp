@@ -292,6 +292,20 @@ void TNameSet::buildIndex(std::size_t size) {
   }
 }
 
+TNameSet TNameCollector::takeSet() {
+  TNameSet set;
+  set.reserve(count(), text_.size());
+  std::size_t start = 0;
+  for (const std::size_t end : ends_) {
+    set.insert(std::string_view(text_).substr(start, end - start));
+    start = end;
+  }
+  set.releaseIndex();
+  text_.clear();
+  ends_.clear();
+  return set;
+}
+
 void TIncludesList::clear() {
   sources_.clear();
   last_ = 0;
