@@ -147,10 +147,10 @@ void DeclarationScan::run(LineReader& reader) {
     const char* const end = first + held.size();
     const char* const stop = last ? end : end - kHold + 1;
     const char* p = first;
+    BlockBytes bytes = wantedBytes();
     while (p < stop) {
-      const BlockBytes wantedBytes = this->wantedBytes();
       const std::uint64_t at = heldAt + static_cast<std::uint64_t>(p - first);
-      const BlockMasks masks = masksAt(p, end, wantedBytes);
+      const BlockMasks masks = masksAt(p, end, bytes);
       std::uint64_t wanted = masks.wanted;
       std::uint64_t lineEnds = masks.lineEnds;
       // The bytes of the block are passed in order; the tokens read from a
@@ -188,7 +188,9 @@ void DeclarationScan::run(LineReader& reader) {
         const char* const next = readTokens(from, pieceEnd, fromAt + pieceLeft);
         const std::ptrdiff_t into = next - p;
         // Go on in this block while its masks still hold.
-        if (into >= static_cast<std::ptrdiff_t>(kBlockSize) || this->wantedBytes() != wantedBytes) {
+        const BlockBytes nextBytes = wantedBytes();
+        if (into >= static_cast<std::ptrdiff_t>(kBlockSize) || nextBytes != bytes) {
+          bytes = nextBytes;
           p = next;
           break;
         }
