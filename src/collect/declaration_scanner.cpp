@@ -341,6 +341,26 @@ class MeteredReads : public std::streambuf {
   char one_ = 0;
 };
 
+// Each line of a file's listing is this indent, a name and a line end.
+constexpr std::string_view kListingIndent = "  ";
+
+// Fills |scan|'s names from its listing of |found| lines, in one go now that
+// the counts are known: every name is hashed once, and the set is sized once
+// and kept without its index, as the catalogue keeps it.
+void takeNames(FileScan& scan, std::size_t found) {
+  const std::size_t framing = kListingIndent.size() + 1;
+  scan.names.reserve(found, scan.listing.size() - found * framing);
+  const char* p = scan.listing.data();
+  const char* const end = p + scan.listing.size();
+  while (p < end) {
+    const char* name = p + kListingIndent.size();
+    const char* lineEnd = static_cast<const char*>(std::memchr(name, '\n', end - name));
+    scan.names.insert(std::string_view(name, static_cast<std::size_t>(lineEnd - name)));
+    p = lineEnd + 1;
+  }
+  scan.names.releaseIndex();
+}
+
 }  // namespace
 
 std::string scanText(std::istream& in, DeclarationKind kind,
@@ -360,15 +380,18 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
   }
   MeteredReads metered(*in->rdbuf(), afterRead);
   std::istream meteredIn(&metered);
+  std::size_t found = 0;
   std::string failure =
-      scanText(afterRead ? meteredIn : *in, kind, [&scan](const std::string& name) {
-        scan.listing.append("  ").append(name).push_back('\n');
-        scan.names.insert(name);
+      scanText(afterRead ? meteredIn : *in, kind, [&scan, &found](const std::string& name) {
+        scan.listing.append(kListingIndent).append(name).push_back('\n');
+        ++found;
       });
   if (!failure.empty()) {
     scan = FileScan();
     scan.failure = std::move(failure);
+    return scan;
   }
+  takeNames(scan, found);
   return scan;
 }
 
@@ -379,7 +402,7 @@ bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
   if (scan.listing.empty()) return false;
   platform::makeAbsolute(path);
   path = platform::storedPathCase(path);
-  catalogue.addNames("", path, std::move(scan.names));
   reporter.sourceListed(path, scan.listing);
+  catalogue.addNames("", std::move(path), std::move(scan.names));
   return true;
 }

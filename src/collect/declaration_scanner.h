@@ -44,8 +44,9 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
                   const std::function<void(std::size_t)>& afterRead = {});
 
 // Moves the scan of the file at |path| into group "" of |catalogue| under the
-// file's absolute path and reports the file with its listing. Returns true
-// when the file held a declaration. A failed read is reported.
+// file's absolute path and reports the file with its listing; the catalogue
+// takes |path| over then. Returns true when the file held a declaration. A
+// failed read is reported.
 bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
                 Reporter& reporter);
 
