@@ -392,6 +392,8 @@ TEST(ScanText, AgreesWithThePlainRulesAtBlockPieceAndBufferBorders) {
     ASSERT_EQ(scan(text), referenceScan(text, DeclarationKind::Texture))
         << "text of " << text.size() << " bytes: " << text.substr(0, 300);
   }
+}
+
 TEST(ScanFile, ListsEveryDeclarationAndKeepsEachNameOnce) {
   MemoryFileSystem fs;
   fs.addFile("/lib/a.inc",
