@@ -27,8 +27,9 @@ constexpr unsigned kMaxWorkThreads = 8;
 template <typename Result>
 class WorkAhead {
  public:
-  // Handed to each job: before a job reads its input it asks for room for
-  // it, so that the input read ahead of the caller stays within the budget.
+  // Handed to each job, which asks for room for what it holds (its input
+  // as it reads it, or its result once made), so that the work done ahead
+  // of the caller stays within the budget.
   class Room {
    public:
     // Waits while |bytes| more would pass the budget, unless the caller

@@ -201,13 +201,19 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
     scan.openFailure = fs.openFailure();
     return scan;
   }
-  MeteredReads metered(*in->rdbuf(), afterRead);
-  std::istream meteredIn(&metered);
-  std::string failure =
-      scanText(afterRead ? meteredIn : *in, kind, [&scan](const std::string& name) {
-        scan.listing.append("  ").append(name).push_back('\n');
-        scan.names.insert(name);
-      });
+  auto onName = [&scan](const std::string& name) {
+    scan.listing.append("  ").append(name).push_back('\n');
+    scan.names.insert(name);
+  };
+  std::string failure;
+  if (afterRead) {
+    MeteredReads metered(*in->rdbuf(), afterRead);
+    std::istream meteredIn(&metered);
+    failure = scanText(meteredIn, kind, onName);
+  } else {
+    // A stream costs as much to set up as a small file costs to scan.
+    failure = scanText(*in, kind, onName);
+  }
   if (!failure.empty()) {
     scan = FileScan();
     scan.failure = std::move(failure);
@@ -215,13 +221,17 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
   return scan;
 }
 
-bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
-                Reporter& reporter) {
+void makeStoredSourcePath(std::string& path) {
+  platform::makeAbsolute(path);
+  path = platform::storedPathCase(path);
+}
+
+bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue, Reporter& reporter,
+                bool pathIsStored) {
   if (!scan.failure.empty()) reporter.readFailed(path, scan.failure);
   if (!scan.openFailure.empty()) reporter.openFailed(path, scan.openFailure);
   if (scan.listing.empty()) return false;
-  platform::makeAbsolute(path);
-  path = platform::storedPathCase(path);
+  if (!pathIsStored) makeStoredSourcePath(path);
   catalogue.addNames("", path, std::move(scan.names));
   reporter.sourceListed(path, scan.listing);
   return true;

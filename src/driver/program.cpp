@@ -21,9 +21,9 @@
 
 namespace {
 
-// How many bytes of files the scanning threads may have read beyond the one
-// being listed, whatever their number: their results wait in memory.
-constexpr std::uint64_t kReadAheadBytes = 64 << 20;
+// How many bytes the results of files scanned ahead of the one being listed
+// may hold, whatever the number of scanning threads: they wait in memory.
+constexpr std::uint64_t kScanAheadBytes = 64 << 20;
 
 // The first path of the command line that the system could not take.
 const std::string* tooLongPath(const RunSettings& settings) {
@@ -47,8 +47,8 @@ std::uint32_t scanSources(FileSystem& fs, const RunSettings& settings, TIncludes
   for (const std::string& pattern : settings.morePatterns)
     planWalk(fs, pattern, settings.recurse, plan);
 
-  // A scanned file, with its path made absolute on the worker when it holds
-  // declarations, which leaves the listing thread less to do per file.
+  // A scanned file, with its path put in the stored form on the worker when
+  // it holds declarations, which leaves the listing thread less to do per file.
   struct ScannedFile {
     FileScan scan;
     std::string path;
@@ -57,17 +57,18 @@ std::uint32_t scanSources(FileSystem& fs, const RunSettings& settings, TIncludes
   WorkAhead<ScannedFile> scans(
       plan.files.size(),
       [&fs, &plan, kind](std::size_t k, WorkAhead<ScannedFile>::Room& room) {
-        ScannedFile file{scanFile(fs, plan.files[k].path, kind,
-                                  [&room](std::size_t bytes) { room.reserve(bytes); }),
-                         plan.files[k].path};
-        if (!file.scan.listing.empty()) platform::makeAbsolute(file.path);
+        ScannedFile file{scanFile(fs, plan.files[k].path, kind), plan.files[k].path};
+        if (!file.scan.listing.empty()) makeStoredSourcePath(file.path);
+        // What the result holds: the listing, about as much again for the
+        // names, and the path.
+        room.reserve(sizeof file + 2 * file.scan.listing.size() + file.path.size());
         return file;
       },
-      kReadAheadBytes);
+      kScanAheadBytes);
   std::uint32_t directories = 0;
   for (std::size_t k = 0; k < plan.files.size(); ++k) {
     ScannedFile file = scans.take(k);
-    if (recordScan(file.path, file.scan, catalogue, reporter) && countHit(plan, k, counted))
+    if (recordScan(file.path, file.scan, catalogue, reporter, true) && countHit(plan, k, counted))
       ++directories;
   }
   return directories;
