@@ -82,16 +82,20 @@ class WorkAhead {
   // read for them must be in place before.
   void addJobs(std::size_t count) {
     added_ = count;
-    if (idleWorkers_ > 0 || callerWaits_) {
-      { std::lock_guard<std::mutex> lock(mutex_); }
-      jobsAdded_.notify_all();
-    }
+    const bool caller = callerWaits_, workers = idleWorkers_ > 0;
+    if (!caller && !workers) return;
+    { std::lock_guard<std::mutex> lock(mutex_); }
+    if (caller) callerWoken_.notify_one();
+    // One worker; it wakes the next when it leaves jobs behind, so that a
+    // few new jobs do not wake every worker.
+    if (workers) jobsAdded_.notify_one();
   }
 
   // No jobs come after those added.
   void close() {
     closed_ = true;
     { std::lock_guard<std::mutex> lock(mutex_); }
+    callerWoken_.notify_one();
     jobsAdded_.notify_all();
   }
 
@@ -100,7 +104,7 @@ class WorkAhead {
     if (k < added_) return true;
     std::unique_lock<std::mutex> lock(mutex_);
     callerWaits_ = true;
-    jobsAdded_.wait(lock, [&] { return k < added_ || closed_; });
+    callerWoken_.wait(lock, [&] { return k < added_ || closed_; });
     callerWaits_ = false;
     return k < added_;
   }
@@ -209,7 +213,13 @@ class WorkAhead {
         if (first < added) {
           const std::size_t batch = (added - first) / (threads_ * 4);
           last = first + std::clamp<std::size_t>(batch, 1, kLargestBatch);
-          if (next_.compare_exchange_weak(first, last)) break;
+          if (next_.compare_exchange_weak(first, last)) {
+            if (last < added_ && idleWorkers_ > 0) {
+              { std::lock_guard<std::mutex> lock(mutex_); }
+              jobsAdded_.notify_one();
+            }
+            break;
+          }
           continue;
         }
         if (closed_ && first >= added_) return;
@@ -266,7 +276,8 @@ class WorkAhead {
   std::mutex mutex_;
   std::condition_variable finished_;      // the caller waits here for its result
   std::condition_variable roomFreed_;     // workers wait here for room or a slot
-  std::condition_variable jobsAdded_;     // workers and the caller wait here for jobs
+  std::condition_variable jobsAdded_;     // idle workers wait here for jobs
+  std::condition_variable callerWoken_;   // the caller waits here for jobs
   std::vector<std::size_t> waitingJobs_;  // guarded by mutex_
   std::vector<std::thread> workers_;
 };

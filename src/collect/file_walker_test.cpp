@@ -64,9 +64,16 @@ TEST(FileWalker, PlanTellsEachDirectoryOnceItsFilesAreIn) {
   planWalk(fs, r + "*.inc", true, plan, [&] { told.push_back(plan.files.size()); });
   EXPECT_EQ(told, (std::vector<std::size_t>{1, 3, 4}));
   ASSERT_EQ(plan.files.size(), 4u);
-  EXPECT_EQ(plan.files[0].listing->directory, r + "a/deep/");
+  auto directoryOf = [&plan](std::size_t k) {
+    std::string shown = plan.files[k].listing->directory;
+    for (char& c : shown)
+      if (c == '\\') c = '/';
+    return shown;
+  };
+  EXPECT_EQ(directoryOf(0), r + "a/deep/");
   EXPECT_EQ(plan.files[1].listing, plan.files[2].listing);
-  EXPECT_EQ(plan.files[3].listing->directory, r);
+  EXPECT_EQ(directoryOf(1), r + "a/");
+  EXPECT_EQ(directoryOf(3), r);
 }
 
 // A directory counts once however many patterns reach it, and only when a
