@@ -2,13 +2,14 @@
 //   floor DIR [THREADS]
 // lists every ".inc" file below DIR (subdirectories first, names sorted,
 // dot-files skipped, as "swatcher 'DIR/*.inc' -R" visits them), reads each
-// with one read() loop on THREADS threads (default: one per processor, at
-// most 8) and prints each file with texture declarations and their names in
+// with one read() loop into a 64 KB buffer, scanning each piece as it comes,
+// on THREADS threads (default: one per processor, at most 8) and prints each file with texture declarations and their names in
 // swatcher's listing format. It follows the same comment and declaration
 // rules, but leaves out the line cut, the empty-line limit and the catalogue.
-//   floor --replace DIR N
+//   floor --replace DIR N [--sync]
 // creates N small files in DIR the way an output file replaces its target:
-// written under a temporary name, then renamed over it.
+// written under a temporary name, then renamed over it; with --sync each
+// file is written through to the disk before its rename.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -72,62 +73,98 @@ std::string_view word(const char*& p, const char* end) {
   return {start, static_cast<std::size_t>(p - start)};
 }
 
-// Appends "  NAME\n" for each "#declare NAME = texture" outside comments.
-void scan(const char* p, const char* end, std::string& listing) {
-  long depth = 0;
+// What a scan carries from one read to the next.
+struct ScanState {
+  long depth = 0;              // comment nesting
+  bool inLineComment = false;  // inside a "//" comment whose line end is still to come
+};
+
+// Appends "  NAME\n" for each "#declare NAME = texture" outside comments in
+// [p, end). Returns where it stopped: |end|, or, unless |last|, the start of
+// a mark or declaration that runs into |end| and is looked at again once more
+// bytes are read behind it.
+const char* scan(const char* p, const char* end, bool last, ScanState& state,
+                 std::string& listing) {
+  if (state.inLineComment) {
+    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (!p) return end;
+    state.inLineComment = false;
+  }
   while ((p = nextStop(p, end)) < end) {
+    const char* const mark = p;
     const char c = *p++;
+    if (p == end && !last) return mark;
     const char next = p < end ? *p : '\0';
     if (c == '/' && next == '/') {
       p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-      if (!p) return;
+      if (!p) {
+        state.inLineComment = !last;
+        return end;
+      }
     } else if (c == '/' && next == '*') {
-      ++depth;
+      ++state.depth;
       ++p;
     } else if (c == '*' && next == '/') {
-      --depth;
+      --state.depth;
       ++p;
-    } else if (c == '#' && depth == 0) {
-      while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    } else if (c == '#' && state.depth == 0) {
+      // Any step of the declaration that meets the end of the bytes read may
+      // have been cut short by the read.
       const char* q = p;
-      if (word(q, end) != "declare") continue;
+      while (q < end && (*q == ' ' || *q == '\t')) ++q;
+      const std::string_view declare = word(q, end);
+      if (q == end && !last) return mark;
+      if (declare != "declare") continue;
       const std::string_view name = word(q, end);
+      if (q == end && !last) return mark;
       if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) continue;
       while (q < end && std::isspace(static_cast<unsigned char>(*q))) ++q;
+      if (q == end && !last) return mark;
       if (q == end || *q++ != '=') continue;
-      if (word(q, end) != "texture") continue;
+      const std::string_view type = word(q, end);
+      if (q == end && !last) return mark;
+      if (type != "texture") continue;
       listing.append("  ").append(name).push_back('\n');
       p = q;
     }
   }
+  return end;
 }
 
+// Reads the file in pieces that stay in the processor's cache, scanning each
+// as it comes; bytes a scan could not decide on move to the front and are
+// scanned again with the next piece.
 std::string scanFile(const std::string& path, std::vector<char>& buffer) {
   std::string listing;
   const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) return listing;
-  std::size_t used = 0;
+  ScanState state;
+  std::size_t kept = 0;
   for (;;) {
-    if (buffer.size() - used < (1 << 16)) buffer.resize(buffer.size() * 2);
-    const ssize_t got = ::read(fd, buffer.data() + used, buffer.size() - used);
-    if (got <= 0) break;
-    used += static_cast<std::size_t>(got);
+    if (kept == buffer.size()) buffer.resize(buffer.size() * 2);
+    const ssize_t got = ::read(fd, buffer.data() + kept, buffer.size() - kept);
+    const bool last = got <= 0;
+    const std::size_t used = kept + static_cast<std::size_t>(last ? 0 : got);
+    const char* const begin = buffer.data();
+    const char* const stop = scan(begin, begin + used, last, state, listing);
+    if (last) break;
+    kept = static_cast<std::size_t>(begin + used - stop);
+    std::memmove(buffer.data(), stop, kept);
   }
   ::close(fd);
-  scan(buffer.data(), buffer.data() + used, listing);
   return listing;
 }
 
 }  // namespace
 
-int replaceFiles(const std::string& dir, long count) {
+int replaceFiles(const std::string& dir, long count, bool sync) {
   const std::string text(600, 'x');
   for (long n = 0; n < count; ++n) {
     const std::string target = dir + "/file" + std::to_string(n) + ".pov";
     const std::string temp = dir + "/.file" + std::to_string(n) + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, text.data(), text.size()) < 0 || ::close(fd) != 0 ||
-        ::rename(temp.c_str(), target.c_str()) != 0)
+    if (fd < 0 || ::write(fd, text.data(), text.size()) < 0 || (sync && ::fsync(fd) != 0) ||
+        ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0)
       return 1;
   }
   return 0;
@@ -135,9 +172,10 @@ int replaceFiles(const std::string& dir, long count) {
 
 int main(int argc, char** argv) {
   if (argc >= 4 && std::string_view(argv[1]) == "--replace")
-    return replaceFiles(argv[2], std::atol(argv[3]));
+    return replaceFiles(argv[2], std::atol(argv[3]),
+                        argc >= 5 && std::string_view(argv[4]) == "--sync");
   if (argc < 2) {
-    std::fprintf(stderr, "usage: floor DIR [THREADS] | --replace DIR N\n");
+    std::fprintf(stderr, "usage: floor DIR [THREADS] | --replace DIR N [--sync]\n");
     return 2;
   }
   std::string root = argv[1];
@@ -161,7 +199,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> listings(files.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    std::vector<char> buffer(1 << 17);
+    std::vector<char> buffer(1 << 16);
     for (std::size_t k; (k = next++) < files.size();) listings[k] = scanFile(files[k], buffer);
   };
   std::vector<std::thread> pool;

@@ -96,7 +96,10 @@ for name in library lines-1m; do
   printf 'peak memory of the scan of %s: %s MB\n' "$name" "$((rss / 1024))"
 done
 
-# A "*" pair per source against one file made by temp + rename.
+# A "*" pair per source against one file made by temp + rename: new pairs
+# (the files are not written through to the disk, as there is no old file
+# to lose), then the same pairs replaced (each file written through before
+# its rename, as a file made by temp + fsync + rename).
 sources=2000
 [ -f pairs-src/f$((sources - 1)).inc ] || "$gen" --many pairs-src "$sources" 1
 rm -rf pairs && mkdir pairs
@@ -105,11 +108,15 @@ pairs=$(find pairs -name '*.pov' | wc -l)
 hyperfine -N -i -w 1 -r 5 --output=pipe --export-csv pairs.csv \
   -n pairs --prepare "bash -c 'rm -rf pairs && mkdir pairs'" "$bin pairs-src/*.inc -Opairs/*" \
   -n replace --prepare "bash -c 'rm -rf replace && mkdir replace'" "$floor --replace replace $pairs" \
-  >/dev/null 2>&1
+  -n replaced "$bin pairs-src/*.inc -Opairs/* --yes" \
+  -n synced "$floor --replace replace $pairs --sync" >/dev/null 2>&1
 pair=$(median pairs.csv pairs) replace=$(median pairs.csv replace)
-printf '"*" pairs: %.1f µs per pair written, %.1f µs per file by temp + rename (%.2f ×)\n' \
-  "$(echo "$pair * 1000000 / $pairs" | bc -l)" "$(echo "$replace * 1000000 / $pairs" | bc -l)" \
-  "$(ratio "$pair" "$replace")"
+replaced=$(median pairs.csv replaced) synced=$(median pairs.csv synced)
+perItem() { echo "$1 * 1000000 / $pairs" | bc -l; }
+printf '"*" pairs: %.1f µs per new pair written, %.1f µs per file by temp + rename (%.2f ×)\n' \
+  "$(perItem "$pair")" "$(perItem "$replace")" "$(ratio "$pair" "$replace")"
+printf '"*" pairs replaced: %.1f µs per pair, %.1f µs per file replaced by temp + fsync + rename (%.2f ×)\n' \
+  "$(perItem "$replaced")" "$(perItem "$synced")" "$(ratio "$replaced" "$synced")"
 
 echo "scaling, one file of N names (time(2N) / time(N)):"
 previous_scene="" previous_list=""

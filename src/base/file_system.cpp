@@ -22,8 +22,19 @@ bool namesSameFile(FileSystem& fs, std::string_view a, std::string_view b) {
                                      : resolvedA == resolvedB;
 }
 
-PieceBuffer::PieceBuffer() : buffer_(kPieceSize) {
+PieceBuffer::PieceBuffer() : buffer_(kFirstPieceSize) {
   setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+bool PieceBuffer::flushFull() {
+  if (!flushPieces()) return false;
+  // Most files fit in the first piece; a larger one has its pieces made
+  // from then on in the full size.
+  if (buffer_.size() < kPieceSize) {
+    buffer_.resize(kPieceSize);
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+  }
+  return true;
 }
 
 bool PieceBuffer::flushPieces() {
@@ -34,7 +45,7 @@ bool PieceBuffer::flushPieces() {
 }
 
 PieceBuffer::int_type PieceBuffer::overflow(int_type c) {
-  if (!flushPieces()) return traits_type::eof();
+  if (!flushFull()) return traits_type::eof();
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
   *pptr() = traits_type::to_char_type(c);
   pbump(1);
@@ -47,7 +58,7 @@ std::streamsize PieceBuffer::xsputn(const char* data, std::streamsize size) {
   while (left > 0) {
     const std::size_t room = static_cast<std::size_t>(epptr() - pptr());
     if (room == 0) {
-      if (!flushPieces()) return size - static_cast<std::streamsize>(left);
+      if (!flushFull()) return size - static_cast<std::streamsize>(left);
       continue;
     }
     const std::size_t part = left < room ? left : room;

@@ -71,8 +71,9 @@ class FileSystem {
   virtual std::string openFailure() { return "cannot be opened"; }
 
   // Creates the replacement of |target| beside it; null when no file can be
-  // created there. Text written to it gets the system's line ends.
-  virtual std::unique_ptr<ReplacingFile> createReplacing(std::string_view target) = 0;
+  // created there. Text written to it gets the system's line ends. |absent|
+  // says that resolveTarget has just found nothing at |target|.
+  virtual std::unique_ptr<ReplacingFile> createReplacing(std::string_view target, bool absent) = 0;
   // Why the last createReplacing gave null; empty when the system gave no
   // reason.
   virtual std::string createFailure() { return std::string(); }
@@ -81,9 +82,13 @@ class FileSystem {
   // link there names, decided once so that a link changed later cannot
   // redirect the write. Returns false, with the reason in |why|, for a link
   // that is not followed (another user's, in a shared sticky directory).
-  virtual bool resolveTarget(std::string_view path, std::string& real, std::string& why) {
+  // |absent| tells that nothing at all was at |path|, so that the caller
+  // need not look again; it is false where that is not known.
+  virtual bool resolveTarget(std::string_view path, std::string& real, std::string& why,
+                             bool& absent) {
     (void)why;
     real = std::string(path);
+    absent = false;
     return true;
   }
 
@@ -107,6 +112,9 @@ bool namesSameFile(FileSystem& fs, std::string_view a, std::string_view b);
 class PieceBuffer : public std::streambuf {
  public:
   static constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
+  // The first piece is smaller: most files fit in it, and a buffer of the
+  // full size for every file would cost more to prepare than writing it.
+  static constexpr std::size_t kFirstPieceSize = std::size_t{16} * 1024;
   PieceBuffer();
   // Hands on what is buffered. Returns false when any piece failed.
   bool flushPieces();
@@ -120,6 +128,9 @@ class PieceBuffer : public std::streambuf {
   int sync() override { return flushPieces() ? 0 : -1; }
 
  private:
+  // Hands on a full buffer, growing it to kPieceSize.
+  bool flushFull();
+
   bool failed_ = false;
   std::vector<char> buffer_;
 };

@@ -139,11 +139,13 @@ void MemoryFileSystem::addLink(std::string_view path, std::string_view target) {
   entry.linkText = std::string(target);
 }
 
-bool MemoryFileSystem::resolveTarget(std::string_view path, std::string& real, std::string& why) {
+bool MemoryFileSystem::resolveTarget(std::string_view path, std::string& real, std::string& why,
+                                     bool& absent) {
   (void)why;
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = entries_.find(keyOf(path));
-  real = it != entries_.end() && !it->second.link.empty() ? it->second.linkText : std::string(path);
+  absent = it == entries_.end();
+  real = !absent && !it->second.link.empty() ? it->second.linkText : std::string(path);
   return true;
 }
 
@@ -327,7 +329,11 @@ std::unique_ptr<std::istream> MemoryFileSystem::openForReading(std::string_view 
   return std::make_unique<std::istringstream>(it->second.content);
 }
 
-std::unique_ptr<ReplacingFile> MemoryFileSystem::createReplacing(std::string_view target) {
+std::unique_ptr<ReplacingFile> MemoryFileSystem::createReplacing(std::string_view target,
+                                                                 bool absent) {
+  // What is at the target is looked up again: the tests change entries
+  // between the calls.
+  (void)absent;
   std::lock_guard<std::mutex> lock(mutex_);
   const std::string key = keyOf(target);
   const std::string directory = parentOf(key);

@@ -48,8 +48,9 @@ class MemoryFileSystem : public FileSystem {
   bool isReplaceable(std::string_view path) override;
   bool sameExistingFile(std::string_view a, std::string_view b) override;
   std::unique_ptr<std::istream> openForReading(std::string_view path) override;
-  std::unique_ptr<ReplacingFile> createReplacing(std::string_view target) override;
-  bool resolveTarget(std::string_view path, std::string& real, std::string& why) override;
+  std::unique_ptr<ReplacingFile> createReplacing(std::string_view target, bool absent) override;
+  bool resolveTarget(std::string_view path, std::string& real, std::string& why,
+                     bool& absent) override;
   bool installTogether(const std::vector<ReplacingFile*>& files, std::size_t& failed) override;
 
  private:

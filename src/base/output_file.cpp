@@ -2,10 +2,10 @@
 
 #include <vector>
 
-bool OutputFile::open(FileSystem& fs, std::string_view target) {
+bool OutputFile::open(FileSystem& fs, std::string_view target, bool absent) {
   discard();
   failure_.clear();
-  if (fs.entryExists(target) && !fs.isReplaceable(target)) {
+  if (!absent && fs.entryExists(target) && !fs.isReplaceable(target)) {
     std::vector<platform::DirEntry> entries;
     if (fs.isOrdinaryFile(target))
       failure_ = "the file is read-only";
@@ -17,7 +17,7 @@ bool OutputFile::open(FileSystem& fs, std::string_view target) {
     return false;
   }
   fs_ = &fs;
-  file_ = fs.createReplacing(target);
+  file_ = fs.createReplacing(target, absent);
   if (!file_) failure_ = fs.createFailure();
   return file_ != nullptr;
 }
@@ -59,16 +59,19 @@ void OutputFile::discard() {
 bool openAsking(FileSystem& fs, OutputFile& file, FileKind kind, const std::string& path,
                 Reporter& reporter) {
   std::string real, why;
-  if (!fs.resolveTarget(path, real, why)) {
+  bool absent = false;
+  if (!fs.resolveTarget(path, real, why, absent)) {
     reporter.fileFailed(kind, FileFailure::Create, path, why);
     return false;
   }
   // Hidden files count too: nothing is replaced without asking. A directory
-  // in the way is not asked about; creating the file then fails.
-  if (fs.isOrdinaryFile(real) &&
+  // in the way is not asked about; creating the file then fails. What is
+  // found at a target while the user answers is looked at again after the
+  // answer; a new target is created at once, without another look.
+  if (!absent && fs.isOrdinaryFile(real) &&
       !reporter.mayReplace(kind, path, real == path ? std::string_view() : real))
     return false;
-  if (!file.open(fs, real)) {
+  if (!file.open(fs, real, absent)) {
     reporter.fileFailed(kind, FileFailure::Create, path, file.failure());
     return false;
   }

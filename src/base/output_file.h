@@ -23,8 +23,9 @@ class OutputFile {
 
   // Prepares writing |target| on |fs|. Returns false when an existing target
   // may not be replaced (read-only, a directory) or no file can be created
-  // beside it.
-  bool open(FileSystem& fs, std::string_view target);
+  // beside it. |absent| says that FileSystem::resolveTarget has just found
+  // nothing at |target|, which then is not looked at again.
+  bool open(FileSystem& fs, std::string_view target, bool absent = false);
 
   // The text of the file; a stream that takes nothing while none is open.
   std::ostream& stream() { return file_ ? file_->stream() : closed_; }

@@ -47,18 +47,31 @@ struct KeyedHash {
   }
 };
 
-// Unique texts in order of first insertion, with an open-addressing index
-// over them: each slot holds a text's hash in its upper half and its number
-// + 1 in its lower half (0: empty). Texts compare exactly.
+// Unique texts in order of first insertion, stored back to back in one
+// text, with an open-addressing index over them: each slot holds a text's
+// hash in its upper half and its number + 1 in its lower half (0: empty).
+// Texts compare exactly. The index can be let go once the set is complete;
+// the next insert() builds it again.
 class TNameSet {
  public:
   // Adds |name| unless present; true when it was added.
   bool insert(std::string_view name);
-  std::size_t count() const { return names_.count(); }
-  std::string_view at(std::size_t k) const { return names_.at(k); }
+  std::size_t count() const { return ends_.size(); }
+  std::string_view at(std::size_t k) const {
+    const std::size_t start = k == 0 ? 0 : ends_[k - 1];
+    return std::string_view(text_).substr(start, ends_[k] - start);
+  }
+  // Makes room for |names| more names of |bytes| bytes in all, so that
+  // adding them allocates nothing and never rebuilds the index.
+  void reserve(std::size_t names, std::size_t bytes);
+  // Frees the index, which a complete set no longer needs.
+  void releaseIndex();
 
  private:
-  TStringList names_;
+  // Places every name in an index of |size| slots (a power of two).
+  void buildIndex(std::size_t size);
+  std::string text_;
+  std::vector<std::size_t> ends_;  // where each name ends in text_
   std::vector<std::uint64_t> slots_;
 };
 
@@ -75,9 +88,9 @@ class TIncludesList {
   // last one when no source has an equal key. A name already present in that
   // source (exact comparison) is not added again.
   void addName(std::string_view sourceKey, std::string_view name);
-  // As addName for each of |names| in turn. A new source takes the set as
-  // it is.
-  void addNames(std::string_view sourceKey, TNameSet&& names);
+  // As addName for each of |names| in turn. A new source takes the key and
+  // the set as they are.
+  void addNames(std::string sourceKey, TNameSet&& names);
 
   std::size_t count() const { return sources_.size(); }
   const std::string& sourceKey(std::size_t s) const { return sources_[s].key; }
@@ -91,16 +104,25 @@ class TIncludesList {
     std::string key;
     TNameSet names;
   };
-  // The source with |sourceKey|, created behind the last one when missing;
-  // |created| tells which.
-  Source& sourceFor(std::string_view sourceKey, bool& created);
+  // The source with |sourceKey|, created behind the last one when missing,
+  // with *|key| (moved) or else a copy of |sourceKey| as its key; |created|
+  // tells which.
+  Source& sourceFor(std::string_view sourceKey, std::string* key, bool& created);
   bool foldKeys_;
   std::size_t totalNames_ = 0;
   std::size_t last_ = 0;  // the source that took the latest name
   std::deque<Source> sources_;
+  // The hash of |key| in the index.
+  std::uint32_t keyHash(std::string_view key) const;
+  // Places the source |s| in the index.
+  void indexSource(std::size_t s, std::uint32_t hash);
   // An index over sources_ by key, laid out as in TNameSet: a map of
-  // strings would cost a node and a copy of the key per source.
+  // strings would cost a node and a copy of the key per source. While keys
+  // arrive in increasing order (as a walk of sorted directories gives them)
+  // a new key is known to be new without it, so it is built only once a key
+  // comes out of order.
   std::vector<std::uint64_t> slots_;
+  bool indexed_ = false;
 };
 
 // The whole catalogue. Lookups by index are constant time; counts for a
@@ -112,7 +134,7 @@ class TIncludesListList {
 
   void addName(std::string_view groupKey, std::string_view sourceKey, std::string_view name);
   // As addName for each of |names| in turn.
-  void addNames(std::string_view groupKey, std::string_view sourceKey, TNameSet&& names);
+  void addNames(std::string_view groupKey, std::string sourceKey, TNameSet&& names);
 
   std::size_t groupCount() const { return groups_.size(); }
   const std::string& groupKey(std::size_t g) const { return groups_[g].key; }

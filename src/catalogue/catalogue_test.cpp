@@ -42,15 +42,18 @@ TEST(Catalogue, AddingANameSetEqualsAddingItsNamesOneByOne) {
   together.addNames("", "b.inc", set({"X", "Y", "X"}));     // a new source takes the set
   together.addNames("", "a.inc", set({"T2", "T1", "T3"}));  // an existing one merges it
   together.addNames("", "c.inc", set({}));                  // nothing found: no source
+  together.addNames("", "b.inc", set({"Y", "Z"}));          // merged into a set taken whole
   for (auto [source, name] : {std::pair{"a.inc", "T1"},
                               {"b.inc", "X"},
                               {"b.inc", "Y"},
                               {"a.inc", "T2"},
                               {"a.inc", "T1"},
-                              {"a.inc", "T3"}})
+                              {"a.inc", "T3"},
+                              {"b.inc", "Y"},
+                              {"b.inc", "Z"}})
     single.addName("", source, name);
   ASSERT_EQ(together.sourceCount(0), 2u);
-  EXPECT_EQ(together.totalNameCount(), 5u);
+  EXPECT_EQ(together.totalNameCount(), 6u);
   EXPECT_EQ(together.totalNameCount(), single.totalNameCount());
   for (std::size_t s = 0; s < 2; ++s) {
     EXPECT_EQ(together.sourceKey(0, s), single.sourceKey(0, s));
@@ -98,6 +101,27 @@ TEST(Catalogue, ManyNamesStayFindable) {
   EXPECT_EQ(catalogue.nameAt(0, 0, 49999), "T49999");
 }
 
+TEST(NameSet, StaysUniqueWhateverItsIndexWentThrough) {
+  // Sized ahead and outgrown, let go of its index and sized again, a set
+  // keeps each name once, in the order of first insertion.
+  TNameSet set;
+  set.reserve(2, 4);
+  for (const char* name : {"T1", "T2", "T1", "T3"}) set.insert(name);
+  set.releaseIndex();
+  EXPECT_FALSE(set.insert("T2"));
+  EXPECT_TRUE(set.insert("T_Longer"));
+  set.releaseIndex();
+  set.reserve(1000, 4000);
+  EXPECT_FALSE(set.insert("T_Longer"));
+  for (int i = 0; i < 1000; ++i) set.insert("N" + std::to_string(i));
+  set.releaseIndex();
+  for (int i = 0; i < 1000; i += 9) EXPECT_FALSE(set.insert("N" + std::to_string(i)));
+  ASSERT_EQ(set.count(), 1004u);
+  const char* first[] = {"T1", "T2", "T3", "T_Longer", "N0"};
+  for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(set.at(k), first[k]);
+  EXPECT_EQ(set.at(1003), "N999");
+}
+
 TEST(StringList, AppendKeepsRepeats) {
   TStringList list;
   list.append("x");
@@ -134,5 +158,37 @@ TEST(Catalogue, EarlierSourcesAreFoundAgainAmongMany) {
     EXPECT_EQ(catalogue.nameCount(0, 4998), 2u);
     EXPECT_EQ(catalogue.nameCount(0, 4999), 1u);
     EXPECT_EQ(catalogue.totalNameCount(), 5000u + 1667u);
+  }
+}
+
+TEST(Catalogue, SourcesAreJoinedInEveryOrderOfArrival) {
+  // Keys in increasing order, then again; in decreasing order; in order
+  // with a step back; differing only in case: each gives the sources a
+  // plain search over the sources so far gives.
+  const std::vector<std::vector<std::string>> orders = {
+      {"/a/1", "/a/2", "/a/3", "/b/1", "/a/1", "/b/1", "/c/1", "/a/2"},
+      {"/c", "/b", "/a", "/b", "/c", "/d", "/a"},
+      {"/a/1", "/a/2", "/a/10", "/a/3", "/a/10", "/a/4", "/a/1"},
+      {"/a", "/A", "/b", "/B", "/a", "/C", "/c"},
+  };
+  for (const bool fold : {false, true}) {
+    for (const std::vector<std::string>& keys : orders) {
+      TIncludesListList catalogue(fold);
+      std::vector<std::pair<std::string, std::size_t>> plain;  // first key, names
+      for (std::size_t n = 0; n < keys.size(); ++n) {
+        catalogue.addName("", keys[n], "T" + std::to_string(n));
+        std::size_t s = 0;
+        while (s < plain.size() &&
+               catalogueKey(plain[s].first, fold) != catalogueKey(keys[n], fold))
+          ++s;
+        if (s == plain.size()) plain.emplace_back(keys[n], 0);
+        ++plain[s].second;
+      }
+      ASSERT_EQ(catalogue.sourceCount(0), plain.size()) << fold << " " << keys[0];
+      for (std::size_t s = 0; s < plain.size(); ++s) {
+        EXPECT_EQ(catalogue.sourceKey(0, s), plain[s].first) << fold << " " << keys[0];
+        EXPECT_EQ(catalogue.nameCount(0, s), plain[s].second) << fold << " " << keys[0];
+      }
+    }
   }
 }

@@ -1,5 +1,6 @@
 #include "collect/declaration_scanner.h"
 
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,26 @@ class MeteredReads : public std::streambuf {
   const std::function<void(std::size_t)>& afterRead_;
   char one_ = 0;
 };
+
+// Each line of a file's listing is this indent, a name and a line end.
+constexpr std::string_view kListingIndent = "  ";
+
+// Fills |scan|'s names from its listing of |found| lines, in one go now that
+// the counts are known: every name is hashed once, and the set is sized once
+// and kept without its index, as the catalogue keeps it.
+void takeNames(FileScan& scan, std::size_t found) {
+  const std::size_t framing = kListingIndent.size() + 1;
+  scan.names.reserve(found, scan.listing.size() - found * framing);
+  const char* p = scan.listing.data();
+  const char* const end = p + scan.listing.size();
+  while (p < end) {
+    const char* name = p + kListingIndent.size();
+    const char* lineEnd = static_cast<const char*>(std::memchr(name, '\n', end - name));
+    scan.names.insert(std::string_view(name, static_cast<std::size_t>(lineEnd - name)));
+    p = lineEnd + 1;
+  }
+  scan.names.releaseIndex();
+}
 
 }  // namespace
 
@@ -201,9 +222,10 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
     scan.openFailure = fs.openFailure();
     return scan;
   }
-  auto onName = [&scan](const std::string& name) {
-    scan.listing.append("  ").append(name).push_back('\n');
-    scan.names.insert(name);
+  std::size_t found = 0;
+  auto onName = [&scan, &found](const std::string& name) {
+    scan.listing.append(kListingIndent).append(name).push_back('\n');
+    ++found;
   };
   std::string failure;
   if (afterRead) {
@@ -217,7 +239,9 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
   if (!failure.empty()) {
     scan = FileScan();
     scan.failure = std::move(failure);
+    return scan;
   }
+  takeNames(scan, found);
   return scan;
 }
 
@@ -232,7 +256,7 @@ bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
   if (!scan.openFailure.empty()) reporter.openFailed(path, scan.openFailure);
   if (scan.listing.empty()) return false;
   if (!pathIsStored) makeStoredSourcePath(path);
-  catalogue.addNames("", path, std::move(scan.names));
   reporter.sourceListed(path, scan.listing);
+  catalogue.addNames("", std::move(path), std::move(scan.names));
   return true;
 }

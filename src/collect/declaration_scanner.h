@@ -48,10 +48,10 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
 void makeStoredSourcePath(std::string& path);
 
 // Moves the scan of the file at |path| into group "" of |catalogue| under the
-// file's absolute path and reports the file with its listing. Returns true
-// when the file held a declaration. A failed read is reported. With
-// |pathIsStored|, a |path| with a listing already has makeStoredSourcePath's
-// form (made on a scanning thread, say).
+// file's absolute path and reports the file with its listing; the catalogue
+// takes |path| over then. Returns true when the file held a declaration. A
+// failed read is reported. With |pathIsStored|, a |path| with a listing
+// already has makeStoredSourcePath's form (made on a scanning thread, say).
 bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue, Reporter& reporter,
                 bool pathIsStored = false);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/line_reader.h"
+#include "base/memory_file_system.h"
 #include "base/text_helpers.h"
 
 namespace {
@@ -336,4 +337,21 @@ TEST(ScanText, AgreesWithThePlainRulesOnRandomText) {
   // The texts must exercise matches, not only misses.
   EXPECT_GT(matches, 200u);
   EXPECT_GT(viaMessage, 30u);
+}
+
+TEST(ScanFile, ListsEveryDeclarationAndKeepsEachNameOnce) {
+  MemoryFileSystem fs;
+  fs.addFile("/lib/a.inc",
+             "#declare T1 = texture {}\n#declare T2 = texture {}\n"
+             "#declare T1 = texture {}\n#declare T_3 = texture {}\n#declare T2 = texture {}\n");
+  fs.addFile("/lib/none.inc", "#declare C = color rgb 1;\n");
+  const FileScan scan = scanFile(fs, "/lib/a.inc", DeclarationKind::Texture);
+  EXPECT_EQ(scan.listing, "  T1\n  T2\n  T1\n  T_3\n  T2\n");
+  ASSERT_EQ(scan.names.count(), 3u);
+  EXPECT_EQ(scan.names.at(0), "T1");
+  EXPECT_EQ(scan.names.at(1), "T2");
+  EXPECT_EQ(scan.names.at(2), "T_3");
+  const FileScan none = scanFile(fs, "/lib/none.inc", DeclarationKind::Texture);
+  EXPECT_EQ(none.listing, "");
+  EXPECT_EQ(none.names.count(), 0u);
 }

@@ -42,7 +42,8 @@ ListRead readListText(std::istream& in, std::string_view groupKey, TIncludesList
     result.any = true;
   }
   if (reader.failed()) return {false, {}, reader.failure()};
-  for (auto& [source, names] : runs) catalogue.addNames(groupKey, source, std::move(names));
+  for (auto& [source, names] : runs)
+    catalogue.addNames(groupKey, std::move(source), std::move(names));
   return result;
 }
 

@@ -45,8 +45,7 @@ class DiskReplacingFile : public ReplacingFile, private PieceBuffer {
 
   void drop() {
     if (state_ == State::Gone) return;
-    platform::closeTemp(temp_);
-    platform::deleteFile(temp_.path);
+    platform::discardTemp(temp_);
     state_ = State::Gone;
   }
 
@@ -98,9 +97,9 @@ class DiskFileSystem : public FileSystem {
   }
   std::string openFailure() override { return platform::lastErrorText(); }
 
-  std::unique_ptr<ReplacingFile> createReplacing(std::string_view target) override {
+  std::unique_ptr<ReplacingFile> createReplacing(std::string_view target, bool absent) override {
     platform::TempFile temp;
-    if (!platform::createTempBeside(target, temp)) {
+    if (!platform::createTempBeside(target, temp, absent)) {
       createFailure_ = platform::lastErrorText();
       return nullptr;
     }
@@ -112,8 +111,9 @@ class DiskFileSystem : public FileSystem {
     return platform::resolvedDirectoryPath(path);
   }
 
-  bool resolveTarget(std::string_view path, std::string& real, std::string& why) override {
-    return platform::resolveTarget(path, real, why);
+  bool resolveTarget(std::string_view path, std::string& real, std::string& why,
+                     bool& absent) override {
+    return platform::resolveTarget(path, real, why, absent);
   }
 
   bool installTogether(const std::vector<ReplacingFile*>& files, std::size_t& failed) override {

@@ -114,6 +114,9 @@ bool isReplaceable(std::string_view path);
 
 // A temporary file beside a target, open for writing. |handle| is the
 // system's handle to it (a file descriptor, a HANDLE), kNoHandle once closed.
+// |path| is empty for a file that has no name until it is put in place
+// (where the system can make such files): nothing is left of it whatever
+// ends the program.
 constexpr std::intptr_t kNoHandle = -1;
 struct TempFile {
   std::string path;
@@ -129,37 +132,52 @@ struct TempFile {
 // symbolic link at |path| names. Returns false, with the reason in |why|,
 // for a link that is not followed: one in a sticky directory owned by
 // neither the directory's owner nor this user (the kernel's rule for
-// protected links).
-bool resolveTarget(std::string_view path, std::string& real, std::string& why);
+// protected links). |absent| tells that nothing at all (no file, no link)
+// was at |path|; it is false where that is not known.
+bool resolveTarget(std::string_view path, std::string& real, std::string& why, bool& absent);
 
 // Creates a new, empty, unique file in the directory of |target| (a path
 // resolveTarget gave; it is not resolved again) and keeps it open in |temp|.
-// Returns false when the directory is not writable. Until it is renamed or
-// deleted, the file is removed when a fatal signal (Ctrl+C) ends the program.
-// Its name fits wherever the target's name fits.
-bool createTempBeside(std::string_view target, TempFile& temp);
+// |absent| says that resolveTarget has just found nothing at |target|, so
+// that it is not looked at again. Returns false when the directory is not
+// writable. Until it is renamed or deleted, the file is removed when a
+// fatal signal (Ctrl+C) ends the program. Its name fits wherever the
+// target's name fits.
+bool createTempBeside(std::string_view target, TempFile& temp, bool absent = false);
 
 // Writes |size| bytes of text to the open |temp|, each line feed as the
 // system's line end. Returns false when not everything could be written.
 bool writeTemp(TempFile& temp, const char* data, std::size_t size);
 
 // Gives |temp| its permissions (those of the file it replaces, without the
-// set-user and set-group bits), writes it through to the disk and closes
-// its handle. Returns false when written data could not be kept.
+// set-user and set-group bits) and closes its handle. A file that replaces
+// an existing one is written through to the disk first, so that a crash
+// cannot leave an empty file where a good one was; a new file, which has no
+// good file to lose, is not. A file without a name keeps its handle open
+// until installTogether names it or discardTemp drops it. Returns false
+// when written data could not be kept.
 bool closeTemp(TempFile& temp);
+
+// Closes |temp| if it is open and removes it; its target stays as it was.
+void discardTemp(TempFile& temp);
 
 // Puts the closed |temps| in place of their targets, all or none: fatal
 // signals wait until the last is in place, and when one cannot be put in
 // place (its target became read-only, or a new target appeared meanwhile)
 // the targets already replaced get their old files back. The directories
-// are written through to the disk. Returns false with |failed| the index of
-// the file that could not be put in place; the temporary files are then
-// removed.
+// where an existing file was replaced are written through to the disk.
+// Returns false with |failed| the index of the file that could not be put
+// in place; the temporary files are then removed.
 bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed);
 
 // For tests: |hook| is called with the index of each file installTogether
 // has just put in place (null: none).
 void setInstallHook(void (*hook)(std::size_t installed));
+
+// For tests: whether createTempBeside makes files without a name for new
+// targets where the system can (the default), or always named ones, as on
+// systems that cannot.
+void setUnnamedTemps(bool allowed);
 
 // Removes the file at |path|.
 bool deleteFile(std::string_view path);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -432,10 +433,11 @@ std::string resolvedDirectoryPath(std::string_view path) {
   return result + text.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
-bool resolveTarget(std::string_view path, std::string& real, std::string& why) {
+bool resolveTarget(std::string_view path, std::string& real, std::string& why, bool& absent) {
   real = toString(path);
   struct stat link;
-  if (!lstatPath(path, link) || !S_ISLNK(link.st_mode)) return true;
+  absent = !lstatPath(path, link);
+  if (absent || !S_ISLNK(link.st_mode)) return true;
   std::size_t slash = real.rfind('/');
   std::string directory = slash == std::string::npos ? "." : real.substr(0, slash + 1);
   struct stat dir;
@@ -452,10 +454,63 @@ bool resolveTarget(std::string_view path, std::string& real, std::string& why) {
   return true;
 }
 
-bool createTempBeside(std::string_view target, TempFile& temp) {
+namespace {
+
+// The process's file creation mask, asked once: nothing in the program
+// changes it, and asking means setting it, twice per file.
+mode_t creationMask() {
+  static const mode_t mask = [] {
+    const mode_t current = ::umask(0);
+    ::umask(current);
+    return current;
+  }();
+  return mask;
+}
+
+bool unnamedTempsAllowed = true;
+
+// Makes |temp| a file without a name in |directory|, given its name only
+// when it is put in place (by linking its descriptor's entry in /proc). It
+// gets the mode of any new file (0666 less the creation mask), its final
+// one, and needs no removal: nothing is left of it however the program
+// ends. Returns false where the system or the file system cannot do this.
+bool createUnnamed(const std::string& directory, TempFile& temp) {
+#if defined(O_TMPFILE)
+  static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+  if (!unnamedTempsAllowed || !linkable) return false;
+  const int fd =
+      ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  temp.path.clear();
+  temp.handle = fd;
+  return true;
+#else
+  (void)directory;
+  (void)temp;
+  return false;
+#endif
+}
+
+}  // namespace
+
+void setUnnamedTemps(bool allowed) { unnamedTempsAllowed = allowed; }
+
+bool createTempBeside(std::string_view target, TempFile& temp, bool absent) {
   const std::string real = toString(target);
   std::size_t slash = real.rfind('/');
   std::string directory = slash == std::string::npos ? std::string() : real.substr(0, slash + 1);
+
+  struct stat old;
+  temp.target = real;
+  temp.replaces = !absent && lstatPath(real, old);
+  // The new file keeps the old one's permissions, but never runs with its
+  // owner's or group's rights.
+  temp.mode = temp.replaces && S_ISREG(old.st_mode) ? old.st_mode & 0777 : 0666 & ~creationMask();
+  // A size limit must show as a write error even for a file that needs no
+  // removal.
+  installSignalHandlers();
+  if (!temp.replaces && createUnnamed(directory, temp)) return true;
+
   std::string base = slash == std::string::npos ? real : real.substr(slash + 1);
   // "." + base + kTempSuffix, and "~" for the old file during a commit,
   // must fit in a name.
@@ -465,22 +520,8 @@ bool createTempBeside(std::string_view target, TempFile& temp) {
   std::string pattern = directory + "." + base + std::string(kTempSuffix);
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-
-  struct stat old;
-  temp.target = real;
-  temp.replaces = lstatPath(real, old);
-  if (temp.replaces && S_ISREG(old.st_mode)) {
-    // The new file keeps the old one's permissions, but never runs with
-    // its owner's or group's rights.
-    temp.mode = old.st_mode & 0777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    temp.mode = 0666 & ~mask;
-  }
   // A signal between creating the file and remembering it would leave the
   // file behind: hold the fatal signals back until it is remembered.
-  installSignalHandlers();
   sigset_t previous;
   blockFatalSignals(previous);
   int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
@@ -513,15 +554,28 @@ bool writeTemp(TempFile& temp, const char* data, std::size_t size) {
 bool closeTemp(TempFile& temp) {
   if (temp.handle == kNoHandle) return true;
   const int fd = static_cast<int>(temp.handle);
-  temp.handle = kNoHandle;
+  const bool named = !temp.path.empty();
   // On the descriptor of the creating call, never by name: a link put in
-  // place of the temporary file cannot redirect the change.
-  bool kept = ::fchmod(fd, static_cast<mode_t>(temp.mode)) == 0;
-  kept = ::fsync(fd) == 0 && kept;
+  // place of the temporary file cannot redirect the change. A file without
+  // a name was made with its final mode.
+  bool kept = !named || ::fchmod(fd, static_cast<mode_t>(temp.mode)) == 0;
+  // Only a file that takes the place of an existing one is written through
+  // before its rename: for a new target a crash can at worst leave an empty
+  // or missing new file, never lose a good old one, and the disk write
+  // would cost more than everything else about the file.
+  if (temp.replaces) kept = ::fsync(fd) == 0 && kept;
+  if (!named) return kept;
+  temp.handle = kNoHandle;
   const int error = errno;
   kept = ::close(fd) == 0 && kept;
   if (!kept && errno == 0) errno = error;
   return kept;
+}
+
+void discardTemp(TempFile& temp) {
+  if (temp.handle != kNoHandle) (void)::close(static_cast<int>(temp.handle));
+  temp.handle = kNoHandle;
+  if (!temp.path.empty()) deleteFile(temp.path);
 }
 
 namespace {
@@ -539,11 +593,20 @@ bool stillReplaceable(const std::string& target) {
   return true;
 }
 
+// Gives the file without a name its target's name. Fails with EEXIST when
+// something is there.
+bool linkUnnamed(const TempFile& temp) {
+  char entry[32];
+  std::snprintf(entry, sizeof entry, "/proc/self/fd/%d", static_cast<int>(temp.handle));
+  return ::linkat(AT_FDCWD, entry, AT_FDCWD, temp.target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 // Puts |temp| in place. A target that did not exist when the file was
 // created is made with link(), which fails when another program has created
 // it meanwhile, so that neither silently replaces the other's file; where
 // the file system has no links, a rename does it.
 bool installOne(const TempFile& temp) {
+  if (temp.path.empty()) return linkUnnamed(temp);
   if (!temp.replaces) {
     if (::link(temp.path.c_str(), temp.target.c_str()) == 0) {
       (void)::unlink(temp.path.c_str());
@@ -561,19 +624,31 @@ bool installOne(const TempFile& temp) {
   return ::rename(temp.path.c_str(), temp.target.c_str()) == 0;
 }
 
-void syncDirectoryOf(const std::string& path) {
+std::string directoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  (void)::close(fd);
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
-}  // namespace
+// Writes the directories where |temps| replaced a file through to the disk,
+// each once: the files of a pair share their directory. A directory that
+// only gained new files is left to the system, as the new files are.
+void syncDirectoriesOf(const std::vector<TempFile*>& temps) {
+  std::vector<std::string> synced;
+  for (const TempFile* temp : temps) {
+    if (!temp->replaces) continue;
+    std::string directory = directoryOf(temp->target);
+    if (std::find(synced.begin(), synced.end(), directory) != synced.end()) continue;
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      (void)::fsync(fd);
+      (void)::close(fd);
+    }
+    synced.push_back(std::move(directory));
+  }
+}
 
-namespace {
 void (*installHook)(std::size_t) = nullptr;
+
 }  // namespace
 
 void setInstallHook(void (*hook)(std::size_t installed)) { installHook = hook; }
@@ -614,11 +689,18 @@ bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed) {
     }
   }
   for (std::size_t k = 0; k < temps.size(); ++k) {
+    TempFile& temp = *temps[k];
     if (!backups[k].empty()) (void)::unlink(backups[k].c_str());
-    if (k >= done) (void)::unlink(temps[k]->path.c_str());
-    forgetTemp(temps[k]->path);
+    if (temp.path.empty()) {
+      // Placed or not, a file without a name needs only its handle closed.
+      (void)::close(static_cast<int>(temp.handle));
+      temp.handle = kNoHandle;
+      continue;
+    }
+    if (k >= done) (void)::unlink(temp.path.c_str());
+    forgetTemp(temp.path);
   }
-  for (const TempFile* temp : temps) syncDirectoryOf(temp->target);
+  syncDirectoriesOf(temps);
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   errno = error;
   return all;

@@ -535,16 +535,66 @@ TEST_F(PlatformFiles, PairIsPutInPlaceAllOrNothing) {
   EXPECT_EQ(entriesIn(dir_), entries);
 }
 
+// New targets are made from files without a name where the system has
+// them, from named temporary files elsewhere; each case runs both ways.
+class NewTargets : public PlatformFiles, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    PlatformFiles::SetUp();
+    platform::setUnnamedTemps(GetParam());
+  }
+  void TearDown() override {
+    platform::setUnnamedTemps(true);
+    PlatformFiles::TearDown();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Unnamed, NewTargets, ::testing::Bool());
+
 // A file that did not exist when its replacement was made, but exists when
 // the replacement is put in place, belongs to another writer: it stays.
-TEST_F(PlatformFiles, NewTargetThatAppearedMeanwhileStays) {
+TEST_P(NewTargets, NewTargetThatAppearedMeanwhileStays) {
+  const std::size_t entries = entriesIn(dir_);
   const std::string target = path("new.inc");
   platform::TempFile mine = prepared(target, "mine");
   std::ofstream(target, std::ios::binary) << "theirs";
   std::size_t failed = 0;
   EXPECT_FALSE(platform::installTogether({&mine}, failed));
   EXPECT_EQ(contentOf(target), "theirs");
-  EXPECT_FALSE(fs::exists(mine.path));
+  EXPECT_EQ(entriesIn(dir_), entries + 1);
+}
+
+// A new pair is put in place whole, or not at all when its second target
+// appeared meanwhile; nothing else is left in the directory.
+TEST_P(NewTargets, NewPairIsPutInPlaceAllOrNothing) {
+  const std::size_t entries = entriesIn(dir_);
+  const std::string a = path("new.pov"), b = path("new.ini");
+  platform::TempFile first = prepared(a, "new a"), second = prepared(b, "new b");
+  std::ofstream(b, std::ios::binary) << "theirs";
+  std::size_t failed = 0;
+  EXPECT_FALSE(platform::installTogether({&first, &second}, failed));
+  EXPECT_EQ(failed, 1u);
+  EXPECT_FALSE(fs::exists(a));
+  EXPECT_EQ(contentOf(b), "theirs");
+  EXPECT_EQ(entriesIn(dir_), entries + 1);
+
+  fs::remove(b);
+  first = prepared(a, "new a");
+  second = prepared(b, "new b");
+  EXPECT_TRUE(platform::installTogether({&first, &second}, failed));
+  EXPECT_EQ(contentOf(a), "new a");
+  EXPECT_EQ(contentOf(b), "new b");
+  EXPECT_EQ(entriesIn(dir_), entries + 2);
+}
+
+// A discarded file for a new target leaves nothing behind.
+TEST_P(NewTargets, DiscardedNewFileLeavesNothing) {
+  const std::size_t entries = entriesIn(dir_);
+  platform::TempFile temp = prepared(path("new.inc"), "new");
+  platform::discardTemp(temp);
+  EXPECT_EQ(temp.handle, platform::kNoHandle);
+  EXPECT_EQ(entriesIn(dir_), entries);
+  EXPECT_FALSE(fs::exists(path("new.inc")));
 }
 
 #if !defined(_WIN32)
@@ -599,15 +649,44 @@ TEST_F(PlatformFiles, ReplacementDropsSetIdBits) {
 }
 
 // A target whose name fills the system's limit still gets a temporary file
-// beside it.
-TEST_F(PlatformFiles, TemporaryNameFitsWhereTheTargetFits) {
+// beside it, whether it is new or replaced.
+TEST_P(NewTargets, TemporaryNameFitsWhereTheTargetFits) {
   const std::string target = path(std::string(NAME_MAX - 4, 'n') + ".inc");
-  platform::TempFile temp = prepared(target, "long");
-  EXPECT_LE(fs::path(temp.path).filename().string().size(), std::size_t{NAME_MAX});
-  std::size_t failed = 0;
-  EXPECT_TRUE(platform::installTogether({&temp}, failed));
-  EXPECT_EQ(contentOf(target), "long");
+  for (const char* text : {"long", "longer"}) {
+    platform::TempFile temp = prepared(target, text);
+    EXPECT_LE(fs::path(temp.path).filename().string().size(), std::size_t{NAME_MAX});
+    std::size_t failed = 0;
+    EXPECT_TRUE(platform::installTogether({&temp}, failed));
+    EXPECT_EQ(contentOf(target), text);
+  }
 }
+
+// A new file gets the permissions any new file gets: 0666 less the
+// creation mask.
+TEST_P(NewTargets, NewFileGetsTheUsualPermissions) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  platform::TempFile temp = prepared(path("new.inc"), "new");
+  std::size_t failed = 0;
+  ASSERT_TRUE(platform::installTogether({&temp}, failed));
+  struct stat info;
+  ASSERT_EQ(::stat(path("new.inc").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+}
+
+#if defined(__linux__)
+// A file being written for a new target has no name yet: a program killed
+// without warning leaves nothing of it.
+TEST_F(PlatformFiles, NewFileOfAKilledProgramLeavesNothing) {
+  const std::size_t entries = entriesIn(dir_);
+  auto killedWhileWriting = [this] {
+    platform::TempFile temp = prepared(path("new.inc"), "new");
+    std::raise(SIGKILL);
+  };
+  EXPECT_EXIT(killedWhileWriting(), ::testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(entriesIn(dir_), entries);
+}
+#endif
 
 // In a shared sticky directory a link of another user is not followed, as
 // the kernel's protected-links rule has it; one's own link is.
@@ -619,10 +698,12 @@ TEST_F(PlatformFiles, ForeignLinkInStickyDirectoryIsNotFollowed) {
   const std::string link = (shared / "x.pov").string();
   fs::create_symlink(path("c.txt"), link);
   std::string real, why;
-  EXPECT_TRUE(platform::resolveTarget(link, real, why));
+  bool absent = true;
+  EXPECT_TRUE(platform::resolveTarget(link, real, why, absent));
+  EXPECT_FALSE(absent);
   EXPECT_EQ(fs::path(real), fs::canonical(path("c.txt")));
   ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
-  EXPECT_FALSE(platform::resolveTarget(link, real, why));
+  EXPECT_FALSE(platform::resolveTarget(link, real, why, absent));
   EXPECT_FALSE(why.empty());
 }
 #endif

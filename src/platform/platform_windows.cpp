@@ -565,7 +565,7 @@ bool isReplaceable(std::string_view path) {
   return isPlainFile(attributes) && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
-bool createTempBeside(std::string_view target, TempFile& temp) {
+bool createTempBeside(std::string_view target, TempFile& temp, bool absent) {
   if (interrupted) return false;
   std::string directory = toString(target.substr(0, nameStart(target)));
   // "~" marks the file as temporary; a short name keeps it within the path
@@ -588,7 +588,8 @@ bool createTempBeside(std::string_view target, TempFile& temp) {
     temp.path = std::move(candidate);
     temp.handle = reinterpret_cast<std::intptr_t>(handle);
     temp.target = toString(target);
-    temp.replaces = ::GetFileAttributesW(systemPath(target).c_str()) != INVALID_FILE_ATTRIBUTES;
+    temp.replaces =
+        !absent && ::GetFileAttributesW(systemPath(target).c_str()) != INVALID_FILE_ATTRIBUTES;
     rememberTemp(wide, handle);
     return true;
   }
@@ -621,8 +622,10 @@ bool closeTemp(TempFile& temp) {
   if (temp.handle == kNoHandle) return true;
   HANDLE handle = reinterpret_cast<HANDLE>(temp.handle);
   temp.handle = kNoHandle;
-  // Written through to the disk before it is renamed into place.
-  if (!::FlushFileBuffers(handle)) {
+  // A file that replaces an existing one is written through to the disk
+  // before it is renamed into place, so that a crash cannot leave an empty
+  // file where a good one was; a new target has no good file to lose.
+  if (temp.replaces && !::FlushFileBuffers(handle)) {
     keepError(::GetLastError());
     if (TempSlot* slot = slotOf(temp.path)) {
       void* kept = ::InterlockedExchangePointer(&slot->handle, INVALID_HANDLE_VALUE);
@@ -646,9 +649,10 @@ std::string resolvedDirectoryPath(std::string_view path) {
   return absolute;
 }
 
-bool resolveTarget(std::string_view path, std::string& real, std::string& why) {
+bool resolveTarget(std::string_view path, std::string& real, std::string& why, bool& absent) {
   (void)why;
   real = toString(path);
+  absent = false;
   return true;
 }
 
@@ -731,6 +735,13 @@ bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed) {
   if (!all) keepError(error);
   return all;
 }
+
+void discardTemp(TempFile& temp) {
+  closeTemp(temp);
+  deleteFile(temp.path);
+}
+
+void setUnnamedTemps(bool allowed) { (void)allowed; }
 
 bool deleteFile(std::string_view path) {
   bool removed = ::DeleteFileW(systemPath(path).c_str()) != 0;

@@ -38,29 +38,96 @@ void writePair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath,
   closeOutputPair(pair);
 }
 
-// Writes the pair named after |name| in the output's directory, unless its
-// render settings file would be the configuration file or its scene file the
-// template.
-void writeNamedPair(FileSystem& fs, TPOVFile& pair, const std::string& name,
-                    const Selection& selection, const RunSettings& settings, Reporter& reporter,
-                    WriteCounts& counts) {
-  platform::PathParts output = platform::splitPath(settings.outputPath);
-  std::string scenePath = platform::mergePath(output.drive, output.directory, name, ".pov");
-  std::string settingsPath = platform::mergePath(output.drive, output.directory, name, ".ini");
-  if (namesSameFile(fs, settingsPath, settings.configPath)) {
-    reporter.pairRefused(PairRefusal::ConfigurationFile, settings.outputPath);
-    return;
+// Tells whether a file of a "*" pair would be one of the files the pairs
+// must not replace (the configuration file, the template), as namesSameFile
+// does. Every pair goes to the output's directory, so the links of that
+// directory and of the protected files' directories are resolved once for
+// the run, not for each pair; whether a pair's file and a protected one are
+// one existing file is asked each time.
+class ProtectedFile {
+ public:
+  ProtectedFile(FileSystem& fs, const std::string& path)
+      : fs_(fs),
+        path_(path),
+        absolute_(path),
+        resolved_(comparable(fs.resolvedDirectoryPath(path))) {
+    if (!platform::makeAbsolute(absolute_)) absolute_.clear();
   }
-  if (!settings.templatePath.empty() &&
-      (namesSameFile(fs, scenePath, settings.templatePath) ||
-       namesSameFile(fs, settingsPath, settings.templatePath) ||
-       (settings.cataloguePage &&
-        namesSameFile(fs, pagePathFor(scenePath), settings.templatePath)))) {
-    reporter.pairRefused(PairRefusal::Template, settings.outputPath);
-    return;
+
+  // True when |path|, whose directory's links resolved give |resolved|,
+  // names this file.
+  bool isNamedBy(const std::string& path, const std::string& resolved) const {
+    if (path_.empty()) return false;
+    if (path == path_) return true;
+    std::string absolute = path;
+    if (!absolute_.empty() && platform::makeAbsolute(absolute) && absolute == absolute_)
+      return true;
+    // The protected file first: it is most often missing, and its
+    // directory smaller than the output's.
+    if (fs_.sameExistingFile(path_, path)) return true;
+    return comparable(resolved) == resolved_;
   }
-  writePair(fs, pair, scenePath, settingsPath, settings, selection, true, reporter, counts);
-}
+
+  static std::string comparable(std::string path) {
+    return platform::namesIgnoreCase() ? toLowerAscii(path) : path;
+  }
+
+ private:
+  FileSystem& fs_;
+  std::string path_;
+  std::string absolute_;
+  std::string resolved_;
+};
+
+// The files a run's "*" pairs go to, and the checks that none of them is
+// the configuration file or the template.
+class NamedPairs {
+ public:
+  NamedPairs(FileSystem& fs, const RunSettings& settings)
+      : output_(platform::splitPath(settings.outputPath)),
+        configuration_(fs, settings.configPath),
+        template_(fs, settings.templatePath) {
+    // The directory's resolved form, from that of a name in it.
+    const std::string probe = platform::mergePath(output_.drive, output_.directory, "x", "");
+    const std::string resolved = fs.resolvedDirectoryPath(probe);
+    directoryKnown_ = resolved.ends_with('x');
+    if (directoryKnown_) resolvedDirectory_ = resolved.substr(0, resolved.size() - 1);
+  }
+
+  // Writes the pair named after |name| in the output's directory, unless
+  // its render settings file would be the configuration file or one of its
+  // files the template.
+  void write(FileSystem& fs, TPOVFile& pair, const std::string& name, const Selection& selection,
+             const RunSettings& settings, Reporter& reporter, WriteCounts& counts) const {
+    std::string scenePath = platform::mergePath(output_.drive, output_.directory, name, ".pov");
+    std::string settingsPath = platform::mergePath(output_.drive, output_.directory, name, ".ini");
+    if (configuration_.isNamedBy(settingsPath, resolved(fs, settingsPath))) {
+      reporter.pairRefused(PairRefusal::ConfigurationFile, settings.outputPath);
+      return;
+    }
+    const std::string pagePath = settings.cataloguePage ? pagePathFor(scenePath) : std::string();
+    if (template_.isNamedBy(scenePath, resolved(fs, scenePath)) ||
+        template_.isNamedBy(settingsPath, resolved(fs, settingsPath)) ||
+        (!pagePath.empty() && template_.isNamedBy(pagePath, resolved(fs, pagePath)))) {
+      reporter.pairRefused(PairRefusal::Template, settings.outputPath);
+      return;
+    }
+    writePair(fs, pair, scenePath, settingsPath, settings, selection, true, reporter, counts);
+  }
+
+ private:
+  // |path|, a file in the output's directory, with that directory's links
+  // resolved.
+  std::string resolved(FileSystem& fs, const std::string& path) const {
+    return directoryKnown_ ? resolvedDirectory_ + fileNameOf(path) : fs.resolvedDirectoryPath(path);
+  }
+
+  platform::PathParts output_;
+  bool directoryKnown_ = false;
+  std::string resolvedDirectory_;
+  ProtectedFile configuration_;
+  ProtectedFile template_;
+};
 
 }  // namespace
 
@@ -69,16 +136,17 @@ WriteCounts writeScenes(FileSystem& fs, const RunSettings& settings,
   WriteCounts counts;
   TPOVFile pair;
   if (isStarName(settings.outputPath)) {
+    const NamedPairs pairs(fs, settings);
     if (!settings.inputPattern.empty()) {
       for (std::size_t i = 0; i < catalogue.sourceCount(0); ++i)
-        writeNamedPair(fs, pair, platform::splitPath(catalogue.sourceKey(0, i)).name,
-                       selectSources(catalogue, SelectionScope::OneSource, i), settings, reporter,
-                       counts);
+        pairs.write(fs, pair, platform::splitPath(catalogue.sourceKey(0, i)).name,
+                    selectSources(catalogue, SelectionScope::OneSource, i), settings, reporter,
+                    counts);
     } else {
       for (std::size_t g = 0; g < catalogue.groupCount(); ++g)
-        writeNamedPair(fs, pair, platform::splitPath(catalogue.groupKey(g)).name,
-                       selectSources(catalogue, SelectionScope::OneGroup, g), settings, reporter,
-                       counts);
+        pairs.write(fs, pair, platform::splitPath(catalogue.groupKey(g)).name,
+                    selectSources(catalogue, SelectionScope::OneGroup, g), settings, reporter,
+                    counts);
     }
     return counts;
   }
