@@ -368,8 +368,8 @@ TEST(ScanText, AgreesWithThePlainRulesAtBlockPieceAndBufferBorders) {
       for (std::size_t empty : {9998u, 9999u}) {
         texts.push_back(std::string(length, 'w') + lineEnd + std::string(empty, '\n') +
                         "#declare A = texture {}");
-        texts.push_back(std::string(length - 1, ' ') + "\r" + lineEnd +
-                        std::string(empty, '\n') + "#declare B = texture {}");
+        texts.push_back(std::string(length - 1, ' ') + "\r" + lineEnd + std::string(empty, '\n') +
+                        "#declare B = texture {}");
       }
     }
   }
