@@ -55,6 +55,24 @@ void BM_ScanLongLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanLongLine)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
 
+// Short lines of texture bodies without a mark, an empty line now and then:
+// the pass over the blocks alone.
+void BM_ScanPlainLines(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; text.size() < static_cast<std::size_t>(state.range(0)); ++i) {
+    text += "  pigment { rgb <0.1, 0.2, " + std::to_string(i % 997) + "> }\n";
+    if (i % 12 == 0) text += "\n";
+  }
+  std::size_t found = 0;
+  for (auto _ : state) {
+    std::istringstream in(text);
+    scanText(in, DeclarationKind::Texture, [&found](const std::string&) { ++found; });
+  }
+  benchmark::DoNotOptimize(found);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ScanPlainLines)->Arg(1 << 20);
+
 void BM_CatalogueAdd(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {

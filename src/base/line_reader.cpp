@@ -1,19 +1,15 @@
 #include "base/line_reader.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
 #include <ios>
 #include <mutex>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "base/byte_search.h"
 
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
+static_assert(LineReader::kHoldLimit <= kBufferSize);
 
 }  // namespace
 
@@ -121,72 +117,17 @@ bool LineReader::readCutLine(std::string& line, std::size_t limit) {
   return appendUntilLineEnd(line, limit);
 }
 
-namespace {
-
-#if !defined(__SSE2__)
-// The first line end or mark ('/', '*', '#') in [p, end), or |end|.
-const char* nextStop(const char* p, const char* end) {
-  return findAnyOf(p, end, '\n', '/', '*', '#');
-}
-#endif
-
-}  // namespace
-
-void LineReader::skipLinesWithoutMarks(std::size_t limit, std::uint32_t& emptyLines,
-                                       std::uint32_t emptyLimit) {
-  const char* const data = buffer_.get();
-  const char* const end = data + end_;
-  // Counts the line ending at |newline| (one that starts at pos_) and moves
-  // pos_ behind it; false once the empty lines reach their limit.
-  auto passLine = [&](const char* newline) {
-    std::size_t length = static_cast<std::size_t>(newline - (data + pos_));
-    if (length > 0 && newline[-1] == '\r') --length;
-    pos_ = static_cast<std::size_t>(newline - data) + 1;
-    // An empty line, and a line end behind a full piece, read as empty lines.
-    if (length == 0 || (length >= limit && length % limit == 0)) ++emptyLines;
-    return emptyLines < emptyLimit;
-  };
-  // Passes over the whole pieces of |limit| bytes of the line at pos_ that end
-  // before |stop|, up to which the line holds no line end and no mark. Such
-  // pieces are never empty, and the byte behind each is no line end.
-  auto passPieces = [&](const char* stop) {
-    const std::size_t free = static_cast<std::size_t>(stop - (data + pos_));
-    if (emptyLines < emptyLimit && free > limit) pos_ += (free - 1) / limit * limit;
-  };
-#if defined(__SSE2__)
-  // Sixteen bytes at a time: a mask of the line ends and one of the marks.
-  const __m128i newlines = _mm_set1_epi8('\n'), slashes = _mm_set1_epi8('/'),
-                stars = _mm_set1_epi8('*'), hashes = _mm_set1_epi8('#');
-  const char* block = data + pos_;
-  for (; emptyLines < emptyLimit && end - block >= 16; block += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    unsigned lineEnds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newlines)));
-    const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, slashes), _mm_cmpeq_epi8(bytes, stars)),
-                     _mm_cmpeq_epi8(bytes, hashes))));
-    // Only the line ends before the first mark; that mark's line stays.
-    if (marks != 0) lineEnds &= (1u << std::countr_zero(marks)) - 1;
-    while (lineEnds != 0) {
-      if (!passLine(block + std::countr_zero(lineEnds))) return;
-      lineEnds &= lineEnds - 1;
+std::string_view LineReader::holdAtLeast(std::size_t count, std::size_t behind) {
+  if (end_ - pos_ < count && !atEnd_) {
+    const std::size_t keep = std::min(behind, pos_);
+    std::memmove(buffer_.get(), buffer_.get() + pos_ - keep, end_ - pos_ + keep);
+    end_ -= pos_ - keep;
+    pos_ = keep;
+    while (end_ - pos_ < count && readMore()) {
     }
-    if (marks != 0) {
-      passPieces(block + std::countr_zero(marks));
-      return;
-    }
+    if (end_ - pos_ < count) atEnd_ = true;
   }
-  // The rest, fewer than sixteen bytes, is left for reading line by line.
-  passPieces(block);
-#else
-  while (emptyLines < emptyLimit && pos_ < end_) {
-    const char* stop = nextStop(data + pos_, end);
-    if (stop == end || *stop != '\n') {  // a mark, or the line goes on beyond the buffer
-      passPieces(stop);
-      return;
-    }
-    if (!passLine(stop)) return;
-  }
-#endif
+  return {buffer_.get() + pos_, end_ - pos_};
 }
 
 std::string_view LineReader::nextCutLine(std::size_t limit) {

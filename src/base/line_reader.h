@@ -33,13 +33,16 @@ class LineReader {
   // the next read; the line is copied only when it crosses the buffer end.
   std::string_view nextCutLine(std::size_t limit);
 
-  // Passes over whole lines that hold none of '/', '*' and '#', as long as
-  // they lie in the read buffer, adding to |emptyLines| what readCutLine
-  // with |limit| would have counted for them; stops when |emptyLines|
-  // reaches |emptyLimit|. For the scanner, which has nothing to do in such
-  // lines between declarations.
-  void skipLinesWithoutMarks(std::size_t limit, std::uint32_t& emptyLines,
-                             std::uint32_t emptyLimit);
+  // In-place access for a scanner that passes over the bytes without taking
+  // lines out. Holds at least |count| bytes from the read position, fewer only
+  // at the end of the input, and returns all bytes held from there on; the
+  // |behind| bytes before the read position stay readable in front of them.
+  // A call may move the held bytes, so earlier views and pointers are void.
+  // |count| + |behind| must be at most kHoldLimit.
+  std::string_view holdAtLeast(std::size_t count, std::size_t behind);
+  // Moves the read position |count| bytes on, over bytes held.
+  void consume(std::size_t count) { pos_ += count; }
+  static constexpr std::size_t kHoldLimit = 4096;
 
   // Reads the next whole line, however long. Returns false at the end of the
   // input when nothing was left to read.

@@ -136,6 +136,29 @@ TEST(LineReader, ReadErrorEndsTheInputWithItsReason) {
   EXPECT_FALSE(reader.readWholeLine(line));
 }
 
+TEST(LineReader, HeldBytesComeInOrderWithTheBytesBehind) {
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += static_cast<char>('a' + i % 23);
+  FailingBuffer buffer(text);  // four bytes a read
+  std::istream in(&buffer);
+  LineReader reader(in);
+  std::size_t at = 0;
+  for (std::size_t step = 1; at < text.size(); step = step * 7 % 1000 + 1) {
+    const std::string_view held = reader.holdAtLeast(300, 2);
+    ASSERT_EQ(held.size() >= 300, text.size() - at >= 300) << "at " << at;
+    ASSERT_EQ(held.substr(0, 300), std::string_view(text).substr(at, 300)) << "at " << at;
+    if (at >= 2) {
+      ASSERT_EQ(std::string_view(held.data() - 2, 2), text.substr(at - 2, 2)) << "at " << at;
+    }
+    const std::size_t taken = std::min(step, held.size());
+    reader.consume(taken);
+    at += taken;
+  }
+  EXPECT_TRUE(reader.holdAtLeast(300, 2).empty());
+  EXPECT_TRUE(reader.atEnd());
+  EXPECT_TRUE(reader.failed());
+}
+
 namespace {
 
 // The lines of |text| as readWholeLine gives them, each cut every |limit|

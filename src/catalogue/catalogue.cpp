@@ -150,19 +150,50 @@ bool sameKey(std::string_view a, std::string_view b, bool foldCase) {
   return true;
 }
 
+// Orders keys by their bytes, with ASCII letters folded when |foldCase|:
+// negative, 0 or positive as |a| comes before, equals or follows |b|.
+int compareKeys(std::string_view a, std::string_view b, bool foldCase) {
+  if (!foldCase) return a.compare(b);
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
 }  // namespace
 
-TIncludesList::Source& TIncludesList::sourceFor(std::string_view sourceKey, bool& created) {
+TIncludesList::Source& TIncludesList::sourceFor(std::string_view sourceKey, std::string* key,
+                                                bool& created) {
   created = false;
   // Names mostly arrive source by source: try the last source first.
   if (!sources_.empty() && sameKey(sources_[last_].key, sourceKey, foldKeys_))
     return sources_[last_];
-  const std::uint32_t hash = static_cast<std::uint32_t>(
-      (foldKeys_ ? keyedHash(catalogueKey(sourceKey, true)) : keyedHash(sourceKey)) >> 32);
+  if (!indexed_) {
+    // Every key so far came in increasing order, so the newest is the
+    // greatest: a key beyond it is new.
+    const int order = sources_.empty() ? 1 : compareKeys(sourceKey, sources_.back().key, foldKeys_);
+    if (order == 0) {
+      last_ = sources_.size() - 1;
+      return sources_[last_];
+    }
+    if (order > 0) {
+      sources_.push_back(Source{key ? std::move(*key) : std::string(sourceKey), TNameSet()});
+      created = true;
+      last_ = sources_.size() - 1;
+      return sources_[last_];
+    }
+    indexed_ = true;
+    slots_.assign(slotsFor(sources_.size() + 1), 0);
+    for (std::size_t s = 0; s < sources_.size(); ++s) indexSource(s, keyHash(sources_[s].key));
+  }
+  const std::uint32_t hash = keyHash(sourceKey);
   if ((sources_.size() + 1) * 2 > slots_.size()) growSlots(slots_);
   const std::size_t mask = slots_.size() - 1;
-  std::size_t i = hash & mask;
-  for (; slots_[i] != 0; i = (i + 1) & mask) {
+  for (std::size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
     const std::size_t s = static_cast<std::uint32_t>(slots_[i]) - 1;
     if (static_cast<std::uint32_t>(slots_[i] >> 32) == hash &&
         sameKey(sources_[s].key, sourceKey, foldKeys_)) {
@@ -170,23 +201,34 @@ TIncludesList::Source& TIncludesList::sourceFor(std::string_view sourceKey, bool
       return sources_[last_];
     }
   }
-  sources_.push_back(Source{std::string(sourceKey), TNameSet()});
-  slots_[i] =
-      (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint32_t>(sources_.size());
+  sources_.push_back(Source{key ? std::move(*key) : std::string(sourceKey), TNameSet()});
   created = true;
   last_ = sources_.size() - 1;
+  indexSource(last_, hash);
   return sources_[last_];
+}
+
+std::uint32_t TIncludesList::keyHash(std::string_view key) const {
+  return static_cast<std::uint32_t>(
+      (foldKeys_ ? keyedHash(catalogueKey(key, true)) : keyedHash(key)) >> 32);
+}
+
+void TIncludesList::indexSource(std::size_t s, std::uint32_t hash) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots_[i] != 0) i = (i + 1) & mask;
+  slots_[i] = (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint32_t>(s + 1);
 }
 
 void TIncludesList::addName(std::string_view sourceKey, std::string_view name) {
   bool created;
-  if (sourceFor(sourceKey, created).names.insert(name)) ++totalNames_;
+  if (sourceFor(sourceKey, nullptr, created).names.insert(name)) ++totalNames_;
 }
 
-void TIncludesList::addNames(std::string_view sourceKey, TNameSet&& names) {
+void TIncludesList::addNames(std::string sourceKey, TNameSet&& names) {
   if (names.count() == 0) return;
   bool created;
-  Source& source = sourceFor(sourceKey, created);
+  Source& source = sourceFor(sourceKey, &sourceKey, created);
   if (created) {
     totalNames_ += names.count();
     source.names = std::move(names);
@@ -198,6 +240,12 @@ void TIncludesList::addNames(std::string_view sourceKey, TNameSet&& names) {
 }
 
 bool TNameSet::insert(std::string_view name) {
+  if (count() == 0 && slots_.empty()) {
+    // Nothing to compare with: the index waits for a second name.
+    text_.append(name);
+    ends_.push_back(text_.size());
+    return true;
+  }
   // Keep the index at most half full.
   if ((count() + 1) * 2 > slots_.size()) {
     if (slots_.empty() && count() != 0)
@@ -222,6 +270,7 @@ bool TNameSet::insert(std::string_view name) {
 void TNameSet::reserve(std::size_t names, std::size_t bytes) {
   text_.reserve(text_.size() + bytes);
   ends_.reserve(count() + names);
+  if (count() + names < 2) return;  // one name needs no index
   const std::size_t size = slotsFor(count() + names);
   if (size <= slots_.size()) return;
   if (slots_.empty())
@@ -243,10 +292,25 @@ void TNameSet::buildIndex(std::size_t size) {
   }
 }
 
+TNameSet TNameCollector::takeSet() {
+  TNameSet set;
+  set.reserve(count(), text_.size());
+  std::size_t start = 0;
+  for (const std::size_t end : ends_) {
+    set.insert(std::string_view(text_).substr(start, end - start));
+    start = end;
+  }
+  set.releaseIndex();
+  text_.clear();
+  ends_.clear();
+  return set;
+}
+
 void TIncludesList::clear() {
   sources_.clear();
   last_ = 0;
   slots_.clear();
+  indexed_ = false;
   totalNames_ = 0;
 }
 
@@ -273,12 +337,12 @@ void TIncludesListList::addName(std::string_view groupKey, std::string_view sour
   totalNames_ += sources.totalNames() - before;
 }
 
-void TIncludesListList::addNames(std::string_view groupKey, std::string_view sourceKey,
+void TIncludesListList::addNames(std::string_view groupKey, std::string sourceKey,
                                  TNameSet&& names) {
   if (names.count() == 0) return;
   TIncludesList& sources = groupFor(groupKey);
   const std::size_t before = sources.totalNames();
-  sources.addNames(sourceKey, std::move(names));
+  sources.addNames(std::move(sourceKey), std::move(names));
   totalNames_ += sources.totalNames() - before;
 }
 

@@ -75,6 +75,25 @@ class TNameSet {
   std::vector<std::uint64_t> slots_;
 };
 
+// Names gathered in order, repeats included, to be made into a set once
+// their number is known, so that the set is sized once.
+class TNameCollector {
+ public:
+  void add(std::string_view name) {
+    text_.append(name);
+    ends_.push_back(text_.size());
+  }
+  std::size_t count() const { return ends_.size(); }
+  // The names gathered, each once in order of first addition, as a set
+  // without its index. The collector is left empty, keeping its memory for
+  // the next names.
+  TNameSet takeSet();
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> ends_;
+};
+
 // Turns a key into the form in which keys are compared: unchanged, or with
 // ASCII letters folded when keys ignore case.
 std::string catalogueKey(std::string_view key, bool foldCase);
@@ -88,9 +107,9 @@ class TIncludesList {
   // last one when no source has an equal key. A name already present in that
   // source (exact comparison) is not added again.
   void addName(std::string_view sourceKey, std::string_view name);
-  // As addName for each of |names| in turn. A new source takes the set as
-  // it is.
-  void addNames(std::string_view sourceKey, TNameSet&& names);
+  // As addName for each of |names| in turn. A new source takes the key and
+  // the set as they are.
+  void addNames(std::string sourceKey, TNameSet&& names);
 
   std::size_t count() const { return sources_.size(); }
   const std::string& sourceKey(std::size_t s) const { return sources_[s].key; }
@@ -104,16 +123,25 @@ class TIncludesList {
     std::string key;
     TNameSet names;
   };
-  // The source with |sourceKey|, created behind the last one when missing;
-  // |created| tells which.
-  Source& sourceFor(std::string_view sourceKey, bool& created);
+  // The source with |sourceKey|, created behind the last one when missing,
+  // with *|key| (moved) or else a copy of |sourceKey| as its key; |created|
+  // tells which.
+  Source& sourceFor(std::string_view sourceKey, std::string* key, bool& created);
   bool foldKeys_;
   std::size_t totalNames_ = 0;
   std::size_t last_ = 0;  // the source that took the latest name
   std::deque<Source> sources_;
+  // The hash of |key| in the index.
+  std::uint32_t keyHash(std::string_view key) const;
+  // Places the source |s| in the index.
+  void indexSource(std::size_t s, std::uint32_t hash);
   // An index over sources_ by key, laid out as in TNameSet: a map of
-  // strings would cost a node and a copy of the key per source.
+  // strings would cost a node and a copy of the key per source. While keys
+  // arrive in increasing order (as a walk of sorted directories gives them)
+  // a new key is known to be new without it, so it is built only once a key
+  // comes out of order.
   std::vector<std::uint64_t> slots_;
+  bool indexed_ = false;
 };
 
 // The whole catalogue. Lookups by index are constant time; counts for a
@@ -125,7 +153,7 @@ class TIncludesListList {
 
   void addName(std::string_view groupKey, std::string_view sourceKey, std::string_view name);
   // As addName for each of |names| in turn.
-  void addNames(std::string_view groupKey, std::string_view sourceKey, TNameSet&& names);
+  void addNames(std::string_view groupKey, std::string sourceKey, TNameSet&& names);
 
   std::size_t groupCount() const { return groups_.size(); }
   const std::string& groupKey(std::size_t g) const { return groups_[g].key; }

@@ -105,8 +105,11 @@ TEST(NameSet, StaysUniqueWhateverItsIndexWentThrough) {
   // Sized ahead and outgrown, let go of its index and sized again, a set
   // keeps each name once, in the order of first insertion.
   TNameSet set;
+  set.reserve(1, 2);
+  EXPECT_TRUE(set.insert("T1"));
+  EXPECT_FALSE(set.insert("T1"));
   set.reserve(2, 4);
-  for (const char* name : {"T1", "T2", "T1", "T3"}) set.insert(name);
+  for (const char* name : {"T2", "T1", "T3"}) set.insert(name);
   set.releaseIndex();
   EXPECT_FALSE(set.insert("T2"));
   EXPECT_TRUE(set.insert("T_Longer"));
@@ -158,5 +161,37 @@ TEST(Catalogue, EarlierSourcesAreFoundAgainAmongMany) {
     EXPECT_EQ(catalogue.nameCount(0, 4998), 2u);
     EXPECT_EQ(catalogue.nameCount(0, 4999), 1u);
     EXPECT_EQ(catalogue.totalNameCount(), 5000u + 1667u);
+  }
+}
+
+TEST(Catalogue, SourcesAreJoinedInEveryOrderOfArrival) {
+  // Keys in increasing order, then again; in decreasing order; in order
+  // with a step back; differing only in case: each gives the sources a
+  // plain search over the sources so far gives.
+  const std::vector<std::vector<std::string>> orders = {
+      {"/a/1", "/a/2", "/a/3", "/b/1", "/a/1", "/b/1", "/c/1", "/a/2"},
+      {"/c", "/b", "/a", "/b", "/c", "/d", "/a"},
+      {"/a/1", "/a/2", "/a/10", "/a/3", "/a/10", "/a/4", "/a/1"},
+      {"/a", "/A", "/b", "/B", "/a", "/C", "/c"},
+  };
+  for (const bool fold : {false, true}) {
+    for (const std::vector<std::string>& keys : orders) {
+      TIncludesListList catalogue(fold);
+      std::vector<std::pair<std::string, std::size_t>> plain;  // first key, names
+      for (std::size_t n = 0; n < keys.size(); ++n) {
+        catalogue.addName("", keys[n], "T" + std::to_string(n));
+        std::size_t s = 0;
+        while (s < plain.size() &&
+               catalogueKey(plain[s].first, fold) != catalogueKey(keys[n], fold))
+          ++s;
+        if (s == plain.size()) plain.emplace_back(keys[n], 0);
+        ++plain[s].second;
+      }
+      ASSERT_EQ(catalogue.sourceCount(0), plain.size()) << fold << " " << keys[0];
+      for (std::size_t s = 0; s < plain.size(); ++s) {
+        EXPECT_EQ(catalogue.sourceKey(0, s), plain[s].first) << fold << " " << keys[0];
+        EXPECT_EQ(catalogue.nameCount(0, s), plain[s].second) << fold << " " << keys[0];
+      }
+    }
   }
 }

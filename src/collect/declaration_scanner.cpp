@@ -1,5 +1,7 @@
 #include "collect/declaration_scanner.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -17,31 +19,26 @@ enum TokenClass : int { kOther = 0, kDeclareWord = 1, kEquals = 2, kTypeWord = 3
 constexpr char kNone = '\0';
 
 // Byte classes of the token reader: skipped (control characters, blank,
-// bytes above 127), word characters, and single-character tokens.
-enum ByteClass : unsigned char { kSkipped = 0, kWordByte = 1, kSingle = 2 };
+// bytes above 127), word characters, single-character tokens, and the line
+// end, which ends the piece of line being read.
+enum ByteClass : unsigned char { kSkipped = 0, kWordByte = 1, kSingle = 2, kLineEnd = 3 };
 
 struct ByteTable {
   ByteClass of[256];
-  constexpr ByteTable() : of(), marks() {
+  constexpr ByteTable() : of() {
     for (int c = 0; c < 256; ++c) {
       bool word =
           (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-      of[c] = word ? kWordByte : (c >= 33 && c <= 127) ? kSingle : kSkipped;
-      marks[c] = c == '/' || c == '*' || c == '#';
+      of[c] = word ? kWordByte : (c >= 33 && c <= 127) ? kSingle : c == '\n' ? kLineEnd : kSkipped;
     }
   }
-  // The bytes that can open or close a comment or start a declaration.
-  bool marks[256];
 };
 
 constexpr ByteTable kBytes;
 
 ByteClass classOf(char c) { return kBytes.of[static_cast<unsigned char>(c)]; }
 
-// The first '/', '*' or (with |withHash|) '#' from |p| on, or |end|.
-const char* nextMark(const char* p, const char* end, bool withHash) {
-  return findAnyOf(p, end, '/', '*', withHash ? '#' : '/', '/');
-}
+bool isMark(char c) { return c == '/' || c == '*' || c == '#'; }
 
 // POV-Ray's rgb family declares a colour without the word "color".
 bool isRgbWord(std::string_view token) {
@@ -52,18 +49,272 @@ bool isRgbWord(std::string_view token) {
 }
 
 // The closing double quote of a string whose text starts at |p|, or nullptr
-// when the string does not end before |end|. A backslash escapes the next
-// character.
+// when the string does not end before |end| or the line end. A backslash
+// escapes the next character.
 const char* stringEnd(const char* p, const char* end) {
-  for (; p < end; ++p) {
+  for (; p < end && *p != '\n'; ++p) {
     if (*p == '"') return p;
-    if (*p == '\\' && p + 1 < end) ++p;
+    if (*p == '\\' && p + 1 < end && p[1] != '\n') ++p;
   }
   return nullptr;
 }
 
 // Steps of "#declare deprecated [once] "message" NAME =".
 enum DeprecatedStep : int { kNoPrefix = 0, kAfterDeprecated = 1, kAfterOnce = 2 };
+
+template <BlockBytes wanted>
+BlockMasks masksAt(const char* p, const char* end) {
+  if (end - p >= static_cast<std::ptrdiff_t>(kBlockSize)) return findInBlock<wanted>(p);
+  char padded[kBlockSize] = {};  // no line end and no wanted byte
+  std::memcpy(padded, p, static_cast<std::size_t>(end - p));
+  return findInBlock<wanted>(padded);
+}
+
+// The masks of the block at |p|, of which only the bytes before |end| count.
+BlockMasks masksAt(const char* p, const char* end, BlockBytes wanted) {
+  switch (wanted) {
+    case BlockBytes::kMarks: return masksAt<BlockBytes::kMarks>(p, end);
+    case BlockBytes::kCommentMarks: return masksAt<BlockBytes::kCommentMarks>(p, end);
+    case BlockBytes::kVisible: break;
+  }
+  return masksAt<BlockBytes::kVisible>(p, end);
+}
+
+// Reads the declarations of one text. Lines are read in pieces of at most
+// kSourceLineLimit bytes; tokens never reach across a piece, and a mark
+// remembered from the token before does not either. The bytes are passed over
+// in blocks that stop only where a byte can matter: in a comment at '/' and
+// '*', outside one at '/', '*' and '#', and at every token while a declare
+// word is among the last three tokens. From such a byte on, tokens are read
+// to the end of its piece or until nothing matters again.
+class DeclarationScan {
+ public:
+  DeclarationScan(DeclarationKind kind, const std::function<void(const std::string&)>& onName)
+      : typeWord_(kindWords(kind).keyword),
+        rgbFamily_(kind == DeclarationKind::Color),
+        onName_(onName) {}
+
+  void run(LineReader& reader);
+
+ private:
+  bool declarePending() const {
+    return h1_ == kDeclareWord || h2_ == kDeclareWord || h3_ == kDeclareWord;
+  }
+
+  // The bytes where the pass over the blocks has to stop.
+  BlockBytes wantedBytes() const {
+    return depth_ != 0        ? BlockBytes::kCommentMarks
+           : declarePending() ? BlockBytes::kVisible
+                              : BlockBytes::kMarks;
+  }
+
+  // Counts the empty lines among those ending at |lineEnds| in the block at
+  // |p|, which starts |at| bytes into the input: a line with no character
+  // but a "\r" before its end, and one whose line end stands right behind a
+  // full piece. Returns false once the count reaches kEmptyLineLimit.
+  bool countEmptyLines(const char* p, std::uint64_t at, std::uint64_t lineEnds);
+
+  // Reads the tokens from |p| on, where a mark or (with a declare word
+  // pending) a token starts, to |end|, the end of the piece holding |p| or of
+  // the input, which lies |pieceEndAt| bytes into the input. Returns where
+  // the pass over the blocks goes on: the line end or the piece end, or
+  // behind the last token that mattered.
+  const char* readTokens(const char* p, const char* end, std::uint64_t pieceEndAt);
+
+  const std::string_view typeWord_;
+  const bool rgbFamily_;
+  const std::function<void(const std::string&)>& onName_;
+  std::string candidate_;
+  int h1_ = kOther, h2_ = kOther, h3_ = kOther;
+  int deprecatedStep_ = kNoPrefix;
+  long depth_ = 0;
+  std::uint32_t emptyLines_ = 0;
+  // Offsets into the input: where the current line starts, and where the
+  // rest of a piece ended by "//" ends (nothing in it is read).
+  std::uint64_t lineStart_ = 0;
+  std::uint64_t ignoredUntil_ = 0;
+};
+
+void DeclarationScan::run(LineReader& reader) {
+  // A block, and the piece around any byte of it, lie in the bytes held.
+  constexpr std::size_t kHold = kBlockSize + kSourceLineLimit;
+  std::uint64_t heldAt = 0;  // offset into the input of the first byte held
+  for (;;) {
+    // The byte before the first one held may end a "\r\n".
+    const std::string_view held = reader.holdAtLeast(kHold, 1);
+    const bool last = held.size() < kHold;
+    const char* const first = held.data();
+    const char* const end = first + held.size();
+    const char* const stop = last ? end : end - kHold + 1;
+    const char* p = first;
+    BlockBytes bytes = wantedBytes();
+    while (p < stop) {
+      const std::uint64_t at = heldAt + static_cast<std::uint64_t>(p - first);
+      const BlockMasks masks = masksAt(p, end, bytes);
+      std::uint64_t wanted = masks.wanted;
+      std::uint64_t lineEnds = masks.lineEnds;
+      // The bytes of the block are passed in order; the tokens read from a
+      // wanted byte on end before the next line end.
+      for (;;) {
+        if (ignoredUntil_ > at) {
+          const std::uint64_t lineEnd = lineEnds == 0 ? kBlockSize : std::countr_zero(lineEnds);
+          const std::uint64_t ignored = std::min(ignoredUntil_ - at, lineEnd);
+          if (ignored < kBlockSize) {
+            wanted &= ~std::uint64_t{0} << ignored;
+            ignoredUntil_ = 0;
+          } else {
+            wanted = 0;
+          }
+        }
+        const int hit = std::countr_zero(wanted);
+        const std::uint64_t passed =
+            wanted == 0 ? lineEnds : lineEnds & ((std::uint64_t{1} << hit) - 1);
+        if (passed != 0) {
+          if (!countEmptyLines(p, at, passed)) return;
+          lineStart_ = at + static_cast<std::uint64_t>(64 - std::countl_zero(passed));
+          lineEnds &= ~passed;
+        }
+        if (wanted == 0) {
+          p += std::min(static_cast<std::ptrdiff_t>(kBlockSize), end - p);
+          break;
+        }
+        const char* const from = p + hit;
+        const std::uint64_t fromAt = at + static_cast<std::uint64_t>(hit);
+        std::uint64_t intoLine = fromAt - lineStart_;
+        if (intoLine >= kSourceLineLimit) intoLine %= kSourceLineLimit;
+        const std::uint64_t pieceLeft = kSourceLineLimit - intoLine;
+        const char* const pieceEnd =
+            pieceLeft < static_cast<std::uint64_t>(end - from) ? from + pieceLeft : end;
+        const char* const next = readTokens(from, pieceEnd, fromAt + pieceLeft);
+        const std::ptrdiff_t into = next - p;
+        // Go on in this block while its masks still hold.
+        const BlockBytes nextBytes = wantedBytes();
+        if (into >= static_cast<std::ptrdiff_t>(kBlockSize) || nextBytes != bytes) {
+          bytes = nextBytes;
+          p = next;
+          break;
+        }
+        wanted = masks.wanted & (~std::uint64_t{0} << into);
+      }
+    }
+    if (last) return;
+    reader.consume(static_cast<std::size_t>(p - first));
+    heldAt += static_cast<std::uint64_t>(p - first);
+  }
+}
+
+bool DeclarationScan::countEmptyLines(const char* p, std::uint64_t at, std::uint64_t lineEnds) {
+  // The first line may have started in an earlier block. Only a line of at
+  // most one byte, or one reaching past a piece, can read as empty.
+  const int firstEnd = std::countr_zero(lineEnds);
+  const std::uint64_t length = at + static_cast<std::uint64_t>(firstEnd) - lineStart_;
+  std::uint32_t count = 0;
+  if (length <= 1 || length >= kSourceLineLimit) [[unlikely]] {
+    const std::uint64_t characters = length > 0 && p[firstEnd - 1] == '\r' ? length - 1 : length;
+    count = characters % kSourceLineLimit == 0 ? 1 : 0;
+  }
+  // Every other line lies in the block, behind the line end before it: it is
+  // empty when that line end, or a "\r" behind it, stands right before.
+  const std::uint64_t afterLineEnd = lineEnds & (lineEnds << 1);
+  std::uint64_t afterOne = lineEnds & (lineEnds << 2) & ~(lineEnds << 1);
+  if ((afterLineEnd | afterOne) != 0) [[unlikely]] {
+    std::uint64_t empty = afterLineEnd;
+    for (; afterOne != 0; afterOne &= afterOne - 1) {
+      const int i = std::countr_zero(afterOne);
+      if (p[i - 1] == '\r') empty |= std::uint64_t{1} << i;
+    }
+    count += static_cast<std::uint32_t>(bitCount(empty));
+  }
+  emptyLines_ += count;
+  return emptyLines_ < kEmptyLineLimit;
+}
+
+const char* DeclarationScan::readTokens(const char* p, const char* const end,
+                                        std::uint64_t pieceEndAt) {
+  char remembered = kNone;
+  for (bool first = true;; first = false) {
+    // Between marks nothing can matter while no mark is remembered: in a
+    // comment tokens only replace the remembered character; outside one,
+    // with no declare word in the history, they cannot start a match.
+    if (!first && !isMark(remembered)) {
+      if (depth_ != 0) return p;
+      if (!declarePending()) {
+        h1_ = h2_ = h3_ = kOther;
+        return p;
+      }
+    }
+    while (p < end && classOf(*p) == kSkipped) ++p;
+    if (p == end || *p == '\n') return p;
+    const char* start = p++;
+    if (classOf(*start) == kWordByte) {
+      // A word in a comment, and a number outside one with no declare word
+      // pending, leave a remembered byte that is no mark, and nothing else:
+      // the pass over the blocks may go on inside them, as a word holds no
+      // mark.
+      if (depth_ != 0 || (*start <= '9' && !declarePending())) {
+        if (depth_ == 0) h1_ = h2_ = h3_ = kOther;
+        return p;
+      }
+      p = wordEnd(p, end);
+    }
+    const std::string_view token(start, static_cast<std::size_t>(p - start));
+    const char c = *start;
+
+    if (remembered == '/' && c == '/') {
+      ignoredUntil_ = pieceEndAt;
+      return p;
+    }
+    if (remembered == '/' && c == '*') {
+      ++depth_;
+      remembered = kNone;
+    } else if (remembered == '*' && c == '/') {
+      --depth_;
+      remembered = kNone;
+    }
+    if (depth_ != 0) {
+      remembered = c;
+      continue;
+    }
+    int cls;
+    if (classOf(c) == kSingle) {
+      if (c == '"' && deprecatedStep_ != kNoPrefix) {
+        // The message of a deprecated declaration is a string in this
+        // piece; past it the declaration goes on as after the declare word.
+        if (const char* close = stringEnd(p, end)) {
+          p = close + 1;
+          remembered = c;
+          deprecatedStep_ = kNoPrefix;
+          h1_ = kDeclareWord;
+          h2_ = h3_ = kOther;
+          continue;
+        }
+      }
+      cls = c == '=' ? kEquals : kOther;
+    } else if (c >= '0' && c <= '9') {
+      cls = kOther;
+    } else if (token == "declare" && remembered == '#') {
+      cls = kDeclareWord;
+    } else if (token == typeWord_ || (rgbFamily_ && isRgbWord(token))) {
+      cls = kTypeWord;
+    } else {
+      cls = kIdentifier;
+      // Only the identifier right after the declare word can be declared.
+      if (h1_ == kDeclareWord) candidate_.assign(token);
+    }
+    if (cls == kIdentifier && h1_ == kDeclareWord && token == "deprecated")
+      deprecatedStep_ = kAfterDeprecated;
+    else if (cls == kIdentifier && deprecatedStep_ == kAfterDeprecated && token == "once")
+      deprecatedStep_ = kAfterOnce;
+    else
+      deprecatedStep_ = kNoPrefix;
+    if (cls == kOther) remembered = c;
+    if (cls == kTypeWord && h1_ == kEquals && h2_ == kIdentifier && h3_ == kDeclareWord)
+      onName_(candidate_);
+    h3_ = h2_;
+    h2_ = h1_;
+    h1_ = cls;
+  }
+}
 
 // Passes reads on to another stream buffer and tells the size of each.
 class MeteredReads : public std::streambuf {
@@ -114,103 +365,8 @@ void takeNames(FileScan& scan, std::size_t found) {
 
 std::string scanText(std::istream& in, DeclarationKind kind,
                      const std::function<void(const std::string&)>& onName) {
-  const std::string_view typeWord = kindWords(kind).keyword;
-  const bool rgbFamily = kind == DeclarationKind::Color;
   LineReader reader(in);
-  std::string candidate;
-  int h1 = 0, h2 = 0, h3 = 0;
-  int deprecatedStep = kNoPrefix;
-  long depth = 0;
-  std::uint32_t emptyLines = 0;
-
-  while (!reader.atEnd() && emptyLines < kEmptyLineLimit) {
-    // Lines without marks cannot matter while nothing is pending; pass over
-    // them in bulk.
-    if (depth != 0 || (h1 != kDeclareWord && h2 != kDeclareWord && h3 != kDeclareWord)) {
-      if (depth == 0) h1 = h2 = h3 = kOther;
-      reader.skipLinesWithoutMarks(kSourceLineLimit, emptyLines, kEmptyLineLimit);
-      if (emptyLines >= kEmptyLineLimit) break;
-    }
-    char remembered = kNone;
-    const std::string_view line = reader.nextCutLine(kSourceLineLimit);
-    if (line.empty()) ++emptyLines;
-    const char* p = line.data();
-    const char* const end = p + line.size();
-    // Lines are at most kSourceLineLimit long, so no token is ever cut here.
-    for (;;) {
-      // Between marks nothing can matter while no mark is remembered: in a
-      // comment tokens only replace the remembered character; outside one,
-      // with no declare word in the history, they cannot start a match.
-      if (remembered != '/' && remembered != '*' && remembered != '#') {
-        if (depth != 0) {
-          p = nextMark(p, end, false);
-          remembered = kNone;
-        } else if (h1 != kDeclareWord && h2 != kDeclareWord && h3 != kDeclareWord) {
-          p = nextMark(p, end, true);
-          remembered = kNone;
-          h1 = h2 = h3 = kOther;
-        }
-      }
-      while (p < end && classOf(*p) == kSkipped) ++p;
-      if (p == end) break;
-      const char* start = p++;
-      if (classOf(*start) == kWordByte)
-        while (p < end && classOf(*p) == kWordByte) ++p;
-      const std::string_view token(start, static_cast<std::size_t>(p - start));
-      const char c = *start;
-
-      if (remembered == '/' && c == '/') break;
-      if (remembered == '/' && c == '*') {
-        ++depth;
-        remembered = kNone;
-      } else if (remembered == '*' && c == '/') {
-        --depth;
-        remembered = kNone;
-      }
-      if (depth != 0) {
-        remembered = c;
-        continue;
-      }
-      int cls;
-      if (classOf(c) == kSingle) {
-        if (c == '"' && deprecatedStep != kNoPrefix) {
-          // The message of a deprecated declaration is a string on this
-          // line; past it the declaration goes on as after the declare word.
-          if (const char* close = stringEnd(p, end)) {
-            p = close + 1;
-            remembered = c;
-            deprecatedStep = kNoPrefix;
-            h1 = kDeclareWord;
-            h2 = h3 = kOther;
-            continue;
-          }
-        }
-        cls = c == '=' ? kEquals : kOther;
-      } else if (c >= '0' && c <= '9') {
-        cls = kOther;
-      } else if (token == "declare" && remembered == '#') {
-        cls = kDeclareWord;
-      } else if (token == typeWord || (rgbFamily && isRgbWord(token))) {
-        cls = kTypeWord;
-      } else {
-        cls = kIdentifier;
-        // Only the identifier right after the declare word can be declared.
-        if (h1 == kDeclareWord) candidate.assign(token);
-      }
-      if (cls == kIdentifier && h1 == kDeclareWord && token == "deprecated")
-        deprecatedStep = kAfterDeprecated;
-      else if (cls == kIdentifier && deprecatedStep == kAfterDeprecated && token == "once")
-        deprecatedStep = kAfterOnce;
-      else
-        deprecatedStep = kNoPrefix;
-      if (cls == kOther) remembered = c;
-      if (cls == kTypeWord && h1 == kEquals && h2 == kIdentifier && h3 == kDeclareWord)
-        onName(candidate);
-      h3 = h2;
-      h2 = h1;
-      h1 = cls;
-    }
-  }
+  DeclarationScan(kind, onName).run(reader);
   return reader.failure();
 }
 
@@ -222,31 +378,41 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
     scan.openFailure = fs.openFailure();
     return scan;
   }
-  MeteredReads metered(*in->rdbuf(), afterRead);
-  std::istream meteredIn(&metered);
   std::size_t found = 0;
-  std::string failure =
-      scanText(afterRead ? meteredIn : *in, kind, [&scan, &found](const std::string& name) {
-        scan.listing.append(kListingIndent).append(name).push_back('\n');
-        ++found;
-      });
+  auto onName = [&scan, &found](const std::string& name) {
+    scan.listing.append(kListingIndent).append(name).push_back('\n');
+    ++found;
+  };
+  std::string failure;
+  if (afterRead) {
+    MeteredReads metered(*in->rdbuf(), afterRead);
+    std::istream meteredIn(&metered);
+    failure = scanText(meteredIn, kind, onName);
+  } else {
+    // A stream costs as much to set up as a small file costs to scan.
+    failure = scanText(*in, kind, onName);
+  }
   if (!failure.empty()) {
     scan = FileScan();
     scan.failure = std::move(failure);
     return scan;
   }
-  takeNames(scan, found);
+  if (found != 0) takeNames(scan, found);
   return scan;
 }
 
-bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
-                Reporter& reporter) {
+void makeStoredSourcePath(std::string& path) {
+  platform::makeAbsolute(path);
+  path = platform::storedPathCase(path);
+}
+
+bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue, Reporter& reporter,
+                bool pathIsStored) {
   if (!scan.failure.empty()) reporter.readFailed(path, scan.failure);
   if (!scan.openFailure.empty()) reporter.openFailed(path, scan.openFailure);
   if (scan.listing.empty()) return false;
-  platform::makeAbsolute(path);
-  path = platform::storedPathCase(path);
-  catalogue.addNames("", path, std::move(scan.names));
+  if (!pathIsStored) makeStoredSourcePath(path);
   reporter.sourceListed(path, scan.listing);
+  catalogue.addNames("", std::move(path), std::move(scan.names));
   return true;
 }

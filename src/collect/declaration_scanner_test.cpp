@@ -339,19 +339,82 @@ TEST(ScanText, AgreesWithThePlainRulesOnRandomText) {
   EXPECT_GT(viaMessage, 30u);
 }
 
+TEST(ScanText, AgreesWithThePlainRulesAtBlockPieceAndBufferBorders) {
+  std::vector<std::string> texts;
+  // Marks, line ends and declarations at every place of the first blocks.
+  for (std::size_t at = 0; at < 140; ++at) {
+    const std::string blanks(at, ' ');
+    texts.push_back(std::string(at, 'x') + "#declare A = texture {}\n");
+    texts.push_back(blanks + "/* c */ #declare B = texture {}");
+    texts.push_back("a\n" + blanks + "\r\n\r\n#declare C =\r\n texture {}");
+    texts.push_back(std::string(at, '\n') + "// c\n#declare D = texture {}");
+    texts.push_back(blanks + "/ x /\n#declare E = texture {} // F\n*/ #declare G = texture {}");
+    texts.push_back("/*" + blanks + "*/#declare H = texture {}");
+    texts.push_back(blanks + "#declare deprecated \"m\" I = texture {}");
+  }
+  // Declarations, "//" and "/*" around the cut after a full piece.
+  for (std::size_t at = 225; at < 260; ++at) {
+    const std::string blanks(at, ' ');
+    texts.push_back(blanks + "#declare A = texture {}");
+    texts.push_back(blanks + "// #declare B = texture {}");
+    texts.push_back(blanks + "/* */ #declare C = texture {}");
+    texts.push_back(blanks + "#declare deprecated \"m\" D = texture {}");
+    texts.push_back(std::string(at, 'w') + " #declare E = texture {}");
+  }
+  // Lines around one, two and three pieces long, then empty lines up to the
+  // limit: a line end right behind a full piece counts as an empty line.
+  for (std::size_t length : {252u, 253u, 254u, 505u, 506u, 507u, 759u}) {
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+      for (std::size_t empty : {9998u, 9999u}) {
+        texts.push_back(std::string(length, 'w') + lineEnd + std::string(empty, '\n') +
+                        "#declare A = texture {}");
+        texts.push_back(std::string(length - 1, ' ') + "\r" + lineEnd + std::string(empty, '\n') +
+                        "#declare B = texture {}");
+      }
+    }
+  }
+  // The last empty line before the limit at every place of a block.
+  for (std::size_t at = 0; at < 70; ++at) {
+    for (std::size_t empty : {9999u, 10000u}) {
+      texts.push_back(std::string(at, 'x') + std::string(empty, '\n') + "#declare A = texture {}");
+      std::string crlf(at, 'x');
+      for (std::size_t i = 0; i < empty; ++i) crlf += "\r\n";
+      texts.push_back(crlf + "#declare B = texture {}");
+    }
+  }
+  // Declarations, comments and "\r\n" across the end of the read buffer.
+  for (std::size_t before = 65400; before < 65560; before += 9) {
+    texts.push_back(std::string(before, ' ') + "#declare A = texture {}");
+    texts.push_back(std::string(before, 'w') + "\r\n\r\n/* */ #declare B =\ntexture {}");
+    texts.push_back(std::string(before, ' ') + "// x\n#declare C = texture {} /* */");
+  }
+  for (const std::string& text : texts) {
+    ASSERT_EQ(scan(text), referenceScan(text, DeclarationKind::Texture))
+        << "text of " << text.size() << " bytes: " << text.substr(0, 300);
+  }
+}
+
 TEST(ScanFile, ListsEveryDeclarationAndKeepsEachNameOnce) {
-  MemoryFileSystem fs;
-  fs.addFile("/lib/a.inc",
-             "#declare T1 = texture {}\n#declare T2 = texture {}\n"
-             "#declare T1 = texture {}\n#declare T_3 = texture {}\n#declare T2 = texture {}\n");
-  fs.addFile("/lib/none.inc", "#declare C = color rgb 1;\n");
-  const FileScan scan = scanFile(fs, "/lib/a.inc", DeclarationKind::Texture);
-  EXPECT_EQ(scan.listing, "  T1\n  T2\n  T1\n  T_3\n  T2\n");
-  ASSERT_EQ(scan.names.count(), 3u);
-  EXPECT_EQ(scan.names.at(0), "T1");
-  EXPECT_EQ(scan.names.at(1), "T2");
-  EXPECT_EQ(scan.names.at(2), "T_3");
-  const FileScan none = scanFile(fs, "/lib/none.inc", DeclarationKind::Texture);
-  EXPECT_EQ(none.listing, "");
-  EXPECT_EQ(none.names.count(), 0u);
+  const struct {
+    const char* text;
+    const char* listing;
+    Names names;
+  } cases[] = {
+      {"#declare T1 = texture {}\n#declare T2 = texture {}\n#declare T1 = texture {}\n"
+       "#declare T_3 = texture {}\n#declare T2 = texture {}\n",
+       "  T1\n  T2\n  T1\n  T_3\n  T2\n",
+       {"T1", "T2", "T_3"}},
+      {"#declare Only = texture {}\n", "  Only\n", {"Only"}},
+      {"#declare Same = texture {}\n#declare Same = texture {}\n", "  Same\n  Same\n", {"Same"}},
+      {"#declare C = color rgb 1;\n", "", {}},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem fs;
+    fs.addFile("/lib/a.inc", c.text);
+    const FileScan scan = scanFile(fs, "/lib/a.inc", DeclarationKind::Texture);
+    EXPECT_EQ(scan.listing, c.listing);
+    Names names;
+    for (std::size_t k = 0; k < scan.names.count(); ++k) names.emplace_back(scan.names.at(k));
+    EXPECT_EQ(names, c.names) << c.listing;
+  }
 }
