@@ -148,9 +148,6 @@ void installSignalHandlers() {
     for (int signal : kFatalSignals) {
       struct sigaction action {};
       action.sa_handler = onFatalSignal;
-      // A signal held back for a commit returns to the interrupted call,
-      // which goes on.
-      action.sa_flags = SA_RESTART;
       sigemptyset(&action.sa_mask);
       struct sigaction old {};
       ::sigaction(signal, nullptr, &old);
