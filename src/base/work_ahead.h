@@ -1,5 +1,7 @@
 // Runs numbered jobs on worker threads ahead of the caller, who takes the
-// results one by one in number order. Only the jobs run in parallel;
+// results one by one in number order. The jobs may be known all at once or
+// become known while the workers run (files found by a walk that is still
+// going on). Only the jobs run in parallel;
 // whatever the results lead to (catalogue, console, files) stays with the
 // caller, so a run's output does not depend on the number of threads.
 #ifndef SWATCHER_BASE_WORK_AHEAD_H_
@@ -27,8 +29,9 @@ constexpr unsigned kMaxWorkThreads = 8;
 template <typename Result>
 class WorkAhead {
  public:
-  // Handed to each job: before a job reads its input it asks for room for
-  // it, so that the input read ahead of the caller stays within the budget.
+  // Handed to each job, which asks for room for what it holds (its input
+  // as it reads it, or its result once made), so that the work done ahead
+  // of the caller stays within the budget.
   class Room {
    public:
     // Waits while |bytes| more would pass the budget, unless the caller
@@ -48,60 +51,92 @@ class WorkAhead {
 
   using Job = std::function<Result(std::size_t, Room&)>;
 
-  // Runs |job| for 0 .. |count| - 1. The jobs running or done but not yet
-  // taken hold at most |budget| bytes of room between them (one job alone
-  // may hold more). |threads| 0 picks one per processor; with one thread or
-  // fewer than two jobs, take() runs the job in the caller. |job| must be
-  // safe to run on several threads.
+  // Runs |job| for each job added with addJobs(). The jobs running or done
+  // but not yet taken hold at most |budget| bytes of room between them (one
+  // job alone may hold more). |threads| 0 picks one per processor; with one
+  // thread, take() runs the job in the caller. |job| must be safe to run on
+  // several threads.
+  WorkAhead(Job job, std::uint64_t budget, unsigned threads = 0)
+      : WorkAhead(std::move(job), budget, threads, kUnknownCount) {}
+
+  // Runs |job| for 0 .. |count| - 1, all known at once; with fewer than two
+  // jobs, take() runs the job in the caller.
   WorkAhead(std::size_t count, Job job, std::uint64_t budget, unsigned threads = 0)
-      : count_(count), job_(std::move(job)), budget_(budget) {
-    if (threads == 0) threads = platform::processorCount();
-    threads = std::min(threads, kMaxWorkThreads);
-    if (threads < 2 || count < 2) return;
-    threads = static_cast<unsigned>(std::min<std::size_t>(threads, count));
-    threads_ = threads;
-    slots_.reset(new Slot[count]);
-    workers_.reserve(threads);
-    try {
-      for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { work(); });
-    } catch (const std::system_error&) {
-      // No more threads to be had: the ones started do the work. With none,
-      // take() runs the jobs in the caller.
-    }
+      : WorkAhead(std::move(job), budget, threads, count) {
+    addJobs(count);
+    close();
   }
 
   ~WorkAhead() {
     stopping_ = true;
     { std::lock_guard<std::mutex> lock(mutex_); }
     roomFreed_.notify_all();
+    jobsAdded_.notify_all();
     for (std::thread& worker : workers_) worker.join();
   }
 
   WorkAhead(const WorkAhead&) = delete;
   WorkAhead& operator=(const WorkAhead&) = delete;
 
-  // The result of job |k|; results must be taken in order 0, 1, 2, ...
-  // Rethrows what the job threw.
+  // Jobs 0 .. |count| - 1 may run; |count| never shrinks. Whatever the jobs
+  // read for them must be in place before.
+  void addJobs(std::size_t count) {
+    added_ = count;
+    const bool caller = callerWaits_, workers = idleWorkers_ > 0;
+    if (!caller && !workers) return;
+    { std::lock_guard<std::mutex> lock(mutex_); }
+    if (caller) callerWoken_.notify_one();
+    // One worker; it wakes the next when it leaves jobs behind, so that a
+    // few new jobs do not wake every worker.
+    if (workers) jobsAdded_.notify_one();
+  }
+
+  // No jobs come after those added.
+  void close() {
+    closed_ = true;
+    { std::lock_guard<std::mutex> lock(mutex_); }
+    callerWoken_.notify_one();
+    jobsAdded_.notify_all();
+  }
+
+  // True when job |k| exists: waits until it is added or the jobs are closed.
+  bool hasJob(std::size_t k) {
+    if (k < added_) return true;
+    std::unique_lock<std::mutex> lock(mutex_);
+    callerWaits_ = true;
+    callerWoken_.wait(lock, [&] { return k < added_ || closed_; });
+    callerWaits_ = false;
+    return k < added_;
+  }
+
+  // The result of job |k|, an added job; results must be taken in order 0,
+  // 1, 2, ... Rethrows what the job threw.
   Result take(std::size_t k) {
     if (workers_.empty()) {
       Room room(nullptr, k);
       return job_(k, room);
     }
-    Slot& slot = slots_[k];
+    Slot& slot = slots_[k % kSlots];
     if (!slot.ready.load()) {
       std::unique_lock<std::mutex> lock(mutex_);
       waitingFor_ = k;
+      // Workers waiting for a slot are woken now at the latest.
+      if (slotWaiters_ > 0) roomFreed_.notify_all();
       finished_.wait(lock, [&slot] { return slot.ready.load(); });
       waitingFor_ = kNobody;
     }
     Result result = std::move(slot.result);
     slot.result = Result();
     const std::exception_ptr failure = std::move(slot.failure);
+    slot.failure = nullptr;
     const std::uint64_t held = held_ -= slot.reserved;
-    taken_ = k + 1;
+    slot.ready.store(false, std::memory_order_relaxed);
+    taken_ = k + 1;  // hands the slot on to job k + kSlots
     // Workers waiting for room are woken when the job they hold comes up or
-    // half the budget is free again, not for every result taken.
-    if (roomWaiters_ > 0 && (firstWaiting_ == k + 1 || held <= budget_ / 2)) {
+    // half the budget is free again, those waiting for a slot when a good
+    // part of the slots are free, not for every result taken.
+    if ((roomWaiters_ > 0 && (firstWaiting_ == k + 1 || held <= budget_ / 2)) ||
+        (slotWaiters_ > 0 && (k + 1) % (kSlots / 8) == 0)) {
       { std::lock_guard<std::mutex> lock(mutex_); }
       roomFreed_.notify_all();
     }
@@ -111,9 +146,13 @@ class WorkAhead {
 
  private:
   static constexpr std::size_t kNobody = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kUnknownCount = static_cast<std::size_t>(-1);
   // Most jobs a worker takes at once; fewer towards the end, so that the
   // last ones spread over all workers.
   static constexpr std::size_t kLargestBatch = 64;
+  // Results wait in a ring of slots: a job runs only once its slot is free,
+  // at most this many jobs ahead of the caller.
+  static constexpr std::size_t kSlots = 4096;
 
   struct Slot {
     Result result{};
@@ -121,6 +160,24 @@ class WorkAhead {
     std::uint64_t reserved = 0;
     std::atomic<bool> ready{false};
   };
+
+  WorkAhead(Job job, std::uint64_t budget, unsigned threads, std::size_t count)
+      : job_(std::move(job)), budget_(budget) {
+    if (threads == 0) threads = platform::processorCount();
+    threads = std::min(threads, kMaxWorkThreads);
+    if (count != kUnknownCount)
+      threads = static_cast<unsigned>(std::min<std::size_t>(threads, count));
+    if (threads < 2) return;
+    threads_ = threads;
+    slots_.reset(new Slot[std::min(count, kSlots)]);
+    workers_.reserve(threads);
+    try {
+      for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      // No more threads to be had: the ones started do the work. With none,
+      // take() runs the jobs in the caller.
+    }
+  }
 
   void reserve(std::size_t job, std::uint64_t bytes) {
     auto fits = [&](std::uint64_t held) {
@@ -150,17 +207,42 @@ class WorkAhead {
     for (;;) {
       std::size_t first = next_;
       std::size_t last;
-      do {
-        if (stopping_ || first >= count_) return;
-        const std::size_t batch = (count_ - first) / (threads_ * 4);
-        last = first + std::clamp<std::size_t>(batch, 1, kLargestBatch);
-      } while (!next_.compare_exchange_weak(first, last));
+      for (;;) {
+        if (stopping_) return;
+        const std::size_t added = added_;
+        if (first < added) {
+          const std::size_t batch = (added - first) / (threads_ * 4);
+          last = first + std::clamp<std::size_t>(batch, 1, kLargestBatch);
+          if (next_.compare_exchange_weak(first, last)) {
+            if (last < added_ && idleWorkers_ > 0) {
+              { std::lock_guard<std::mutex> lock(mutex_); }
+              jobsAdded_.notify_one();
+            }
+            break;
+          }
+          continue;
+        }
+        if (closed_ && first >= added_) return;
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++idleWorkers_;
+        jobsAdded_.wait(lock, [&] { return stopping_ || closed_ || next_ < added_; });
+        --idleWorkers_;
+        first = next_;
+      }
       for (std::size_t k = first; k < last && !stopping_; ++k) run(k);
     }
   }
 
   void run(std::size_t k) {
-    Slot& slot = slots_[k];
+    if (k >= taken_ + kSlots) {
+      // The slot still holds the result of job k - kSlots.
+      std::unique_lock<std::mutex> lock(mutex_);
+      ++slotWaiters_;
+      roomFreed_.wait(lock, [&] { return stopping_ || k < taken_ + kSlots; });
+      --slotWaiters_;
+      if (stopping_) return;
+    }
+    Slot& slot = slots_[k % kSlots];
     Room room(this, k);
     try {
       slot.result = job_(k, room);
@@ -175,21 +257,27 @@ class WorkAhead {
     }
   }
 
-  const std::size_t count_;
   const Job job_;
   const std::uint64_t budget_;
   std::size_t threads_ = 1;
-  std::unique_ptr<Slot[]> slots_;                   // one per job; emptied when taken
+  std::unique_ptr<Slot[]> slots_;                   // job k's result waits in slot k % kSlots
+  std::atomic<std::size_t> added_{0};               // jobs that may run
+  std::atomic<bool> closed_{false};                 // no more jobs come
   std::atomic<std::size_t> next_{0};                // the next job a worker starts on
   std::atomic<std::size_t> taken_{0};               // results the caller has taken
   std::atomic<std::uint64_t> held_{0};              // room held by jobs not yet taken
   std::atomic<std::size_t> waitingFor_{kNobody};    // the job the caller waits for
   std::atomic<unsigned> roomWaiters_{0};            // workers waiting for room
-  std::atomic<std::size_t> firstWaiting_{kNobody};  // the lowest job among them
+  std::atomic<unsigned> slotWaiters_{0};            // workers waiting for a slot
+  std::atomic<unsigned> idleWorkers_{0};            // workers waiting for jobs
+  std::atomic<bool> callerWaits_{false};            // the caller waits for jobs
+  std::atomic<std::size_t> firstWaiting_{kNobody};  // the lowest job waiting for room
   std::atomic<bool> stopping_{false};
   std::mutex mutex_;
   std::condition_variable finished_;      // the caller waits here for its result
-  std::condition_variable roomFreed_;     // workers wait here for room
+  std::condition_variable roomFreed_;     // workers wait here for room or a slot
+  std::condition_variable jobsAdded_;     // idle workers wait here for jobs
+  std::condition_variable callerWoken_;   // the caller waits here for jobs
   std::vector<std::size_t> waitingJobs_;  // guarded by mutex_
   std::vector<std::thread> workers_;
 };

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/growing_list.h"
 #include "collect/declaration_scanner.h"
 #include "platform/disk_file_system.h"
 
@@ -78,6 +79,47 @@ TEST_F(WorkAheadFiles, StopsCleanlyWhenNotAllFilesAreTaken) {
     WorkAhead<FileScan> scans(paths_.size(), scanJob(), 4096, 4);
     for (std::size_t k = 0; k < taken; ++k) scans.take(k);
   }  // the destructor joins the workers; a hang here fails by timeout
+}
+
+// Jobs added while the workers run, as a walk finds files: their inputs
+// stay in place in a growing list, the workers run ahead while the caller
+// takes slowly, and far more jobs than results can wait pass through.
+TEST(WorkAhead, TakesJobsAddedWhileItRuns) {
+  constexpr std::size_t kJobs = 20000;
+  for (unsigned threads : {1u, 3u, 8u}) {
+    GrowingList<std::string> inputs;
+    WorkAhead<std::string> jobs(
+        [&inputs](std::size_t k, WorkAhead<std::string>::Room&) { return inputs[k] + "!"; },
+        1 << 20, threads);
+    std::thread adder([&] {
+      for (std::size_t k = 0; k < kJobs; ++k) {
+        inputs.push_back("job " + std::to_string(k));
+        // Added in uneven groups, with pauses, so that workers run dry.
+        if (k % 997 == 0 || k + 1 == kJobs) jobs.addJobs(inputs.size());
+        if (k % 4999 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      jobs.close();
+    });
+    std::size_t k = 0;
+    for (; jobs.hasJob(k); ++k) {
+      if (k % 3000 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_EQ(jobs.take(k), "job " + std::to_string(k) + "!") << "threads " << threads;
+    }
+    adder.join();
+    EXPECT_EQ(k, kJobs) << "threads " << threads;
+    EXPECT_FALSE(jobs.hasJob(kJobs));
+  }
+}
+
+TEST(WorkAhead, StopsCleanlyWhileJobsAreStillComing) {
+  // Dropped with jobs added but not closed, taken or not: the destructor
+  // joins the workers, who may be waiting for jobs or for room.
+  for (std::size_t taken : {std::size_t{0}, std::size_t{10}}) {
+    WorkAhead<int> jobs([](std::size_t k, WorkAhead<int>::Room&) { return static_cast<int>(k); },
+                        1 << 20, 4);
+    jobs.addJobs(5000);
+    for (std::size_t k = 0; k < taken; ++k) ASSERT_EQ(jobs.take(k), static_cast<int>(k));
+  }
 }
 
 TEST(WorkAhead, PassesAJobsFailureToTheCallerAndGoesOn) {

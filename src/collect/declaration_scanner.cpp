@@ -426,30 +426,40 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
     scan.openFailure = fs.openFailure();
     return scan;
   }
-  MeteredReads metered(*in->rdbuf(), afterRead);
-  std::istream meteredIn(&metered);
   std::size_t found = 0;
-  std::string failure =
-      scanText(afterRead ? meteredIn : *in, kind, [&scan, &found](const std::string& name) {
-        scan.listing.append(kListingIndent).append(name).push_back('\n');
-        ++found;
-      });
+  auto onName = [&scan, &found](const std::string& name) {
+    scan.listing.append(kListingIndent).append(name).push_back('\n');
+    ++found;
+  };
+  std::string failure;
+  if (afterRead) {
+    MeteredReads metered(*in->rdbuf(), afterRead);
+    std::istream meteredIn(&metered);
+    failure = scanText(meteredIn, kind, onName);
+  } else {
+    // A stream costs as much to set up as a small file costs to scan.
+    failure = scanText(*in, kind, onName);
+  }
   if (!failure.empty()) {
     scan = FileScan();
     scan.failure = std::move(failure);
     return scan;
   }
-  takeNames(scan, found);
+  if (found != 0) takeNames(scan, found);
   return scan;
 }
 
-bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
-                Reporter& reporter) {
+void makeStoredSourcePath(std::string& path) {
+  platform::makeAbsolute(path);
+  path = platform::storedPathCase(path);
+}
+
+bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue, Reporter& reporter,
+                bool pathIsStored) {
   if (!scan.failure.empty()) reporter.readFailed(path, scan.failure);
   if (!scan.openFailure.empty()) reporter.openFailed(path, scan.openFailure);
   if (scan.listing.empty()) return false;
-  platform::makeAbsolute(path);
-  path = platform::storedPathCase(path);
+  if (!pathIsStored) makeStoredSourcePath(path);
   reporter.sourceListed(path, scan.listing);
   catalogue.addNames("", std::move(path), std::move(scan.names));
   return true;

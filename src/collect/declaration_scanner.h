@@ -43,11 +43,16 @@ struct FileScan {
 FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
                   const std::function<void(std::size_t)>& afterRead = {});
 
+// Makes |path| the form under which a scanned file is stored and listed:
+// absolute, in the system's stored case.
+void makeStoredSourcePath(std::string& path);
+
 // Moves the scan of the file at |path| into group "" of |catalogue| under the
 // file's absolute path and reports the file with its listing; the catalogue
 // takes |path| over then. Returns true when the file held a declaration. A
-// failed read is reported.
-bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue,
-                Reporter& reporter);
+// failed read is reported. With |pathIsStored|, a |path| with a listing
+// already has makeStoredSourcePath's form (made on a scanning thread, say).
+bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue, Reporter& reporter,
+                bool pathIsStored = false);
 
 #endif  // SWATCHER_COLLECT_DECLARATION_SCANNER_H_

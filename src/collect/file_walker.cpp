@@ -2,7 +2,8 @@
 
 #include "platform/platform.h"
 
-void planWalk(FileSystem& fs, std::string_view pattern, bool recurse, WalkPlan& plan) {
+void planWalk(FileSystem& fs, std::string_view pattern, bool recurse, WalkPlan& plan,
+              const ListingAdded& added) {
   platform::PathParts parts = platform::splitPath(pattern);
   // One listing gives both the subdirectories and the files.
   std::vector<platform::DirEntry> entries;
@@ -17,21 +18,24 @@ void planWalk(FileSystem& fs, std::string_view pattern, bool recurse, WalkPlan& 
       std::string subdirectory =
           platform::mergePath(parts.drive, parts.directory, entry.name, "") + platform::separator();
       planWalk(fs, platform::mergePath("", subdirectory, parts.name, parts.extension), recurse,
-               plan);
+               plan, added);
     }
   }
 
-  const std::size_t listing = plan.listings.size();
-  plan.listings.push_back({parts.drive + parts.directory});
+  WalkPlan::Listing* listing = &plan.listings.emplace_back();
+  listing->directory = parts.drive + parts.directory;
+  bool any = false;
   for (const platform::DirEntry& entry : entries) {
     if (entry.isDirectory) continue;
     plan.files.push_back(
         {platform::mergePath(parts.drive, parts.directory, entry.name, ""), listing});
+    any = true;
   }
+  if (any && added) added();
 }
 
 bool countHit(WalkPlan& plan, std::size_t k, CountedDirectories& counted) {
-  WalkPlan::Listing& listing = plan.listings[plan.files[k].listing];
+  WalkPlan::Listing& listing = *plan.files[k].listing;
   if (listing.counted) return false;
   listing.counted = true;
   std::string directory = listing.directory.empty() ? "." : listing.directory;

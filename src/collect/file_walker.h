@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "base/file_system.h"
+#include "base/growing_list.h"
 
 // Called once per matching file with its path (relative when the pattern is),
 // which it may change. Returns true when the file yielded something.
@@ -24,22 +26,28 @@ using CountedDirectories = std::unordered_set<std::string>;
 
 // The files that patterns reach, in visiting order. Each file names the
 // directory listing it came from, so that hits can be counted per directory.
+// Neither files nor listings move once added, so that other threads can use
+// those of a plan still being made.
 struct WalkPlan {
-  struct File {
-    std::string path;
-    std::size_t listing;  // index into listings
-  };
   struct Listing {
     std::string directory;  // the directory part of the pattern, "" for the current one
     bool counted = false;   // a hit in it has been counted
   };
-  std::vector<File> files;
-  std::vector<Listing> listings;
+  struct File {
+    std::string path;
+    Listing* listing = nullptr;  // in listings
+  };
+  GrowingList<File> files;
+  std::deque<Listing> listings;
 };
 
+// Called by planWalk each time it has added the files of one directory.
+using ListingAdded = std::function<void()>;
+
 // Appends the files |pattern| reaches to |plan|, in the order walkFiles
-// visits them.
-void planWalk(FileSystem& fs, std::string_view pattern, bool recurse, WalkPlan& plan);
+// visits them, calling |added| (when given) after each directory's files.
+void planWalk(FileSystem& fs, std::string_view pattern, bool recurse, WalkPlan& plan,
+              const ListingAdded& added = {});
 
 // Marks the directory of file |k| of |plan| as one with a hit. Returns true
 // when no earlier hit counted that directory, in this plan or in |counted|.

@@ -51,6 +51,31 @@ TEST(FileWalker, RecursionVisitsDeepestFirstAndSkipsHiddenDirectories) {
   EXPECT_EQ(visits(fs, r + "*.inc", false), (std::vector<std::string>{"top.inc"}));
 }
 
+// A walk tells each directory's files as soon as they are in the plan, so
+// that they can be scanned while it goes on; directories without matching
+// files tell nothing.
+TEST(FileWalker, PlanTellsEachDirectoryOnceItsFilesAreIn) {
+  MemoryFileSystem fs;
+  const std::string r = root();
+  for (const char* name : {"top.inc", "a/a1.inc", "a/a2.inc", "a/deep/d.inc", "b/note.txt"})
+    fs.addFile(r + name, "");
+  WalkPlan plan;
+  std::vector<std::size_t> told;
+  planWalk(fs, r + "*.inc", true, plan, [&] { told.push_back(plan.files.size()); });
+  EXPECT_EQ(told, (std::vector<std::size_t>{1, 3, 4}));
+  ASSERT_EQ(plan.files.size(), 4u);
+  auto directoryOf = [&plan](std::size_t k) {
+    std::string shown = plan.files[k].listing->directory;
+    for (char& c : shown)
+      if (c == '\\') c = '/';
+    return shown;
+  };
+  EXPECT_EQ(directoryOf(0), r + "a/deep/");
+  EXPECT_EQ(plan.files[1].listing, plan.files[2].listing);
+  EXPECT_EQ(directoryOf(1), r + "a/");
+  EXPECT_EQ(directoryOf(3), r);
+}
+
 // A directory counts once however many patterns reach it, and only when a
 // file in it yielded something.
 TEST(FileWalker, DirectoryReachedTwiceCountsOnce) {

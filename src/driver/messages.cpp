@@ -17,7 +17,11 @@ std::size_t indexOf(FileKind kind) { return static_cast<std::size_t>(kind); }
 }  // namespace
 
 void ConsoleReporter::sourceListed(std::string_view path, std::string_view listing) {
-  console_.line(terminalSafe(path));
+  // Most paths need no caret forms: no copy for them.
+  if (hasControlCharacter(path))
+    console_.line(terminalSafe(path));
+  else
+    console_.line(path);
   if (!console_.countsLines(pagePerScreen_)) {
     console_.write(listing);
     return;

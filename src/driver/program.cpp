@@ -1,6 +1,9 @@
 #include "driver/program.h"
 
+#include <exception>
 #include <iostream>
+#include <system_error>
+#include <thread>
 
 #include "base/text_helpers.h"
 #include "base/work_ahead.h"
@@ -21,9 +24,9 @@
 
 namespace {
 
-// How many bytes of files the scanning threads may have read beyond the one
-// being listed, whatever their number: their results wait in memory.
-constexpr std::uint64_t kReadAheadBytes = 64 << 20;
+// How many bytes the results of files scanned ahead of the one being listed
+// may hold, whatever the number of scanning threads: they wait in memory.
+constexpr std::uint64_t kScanAheadBytes = 64 << 20;
 
 // The first path of the command line that the system could not take.
 const std::string* tooLongPath(const RunSettings& settings) {
@@ -37,39 +40,68 @@ const std::string* tooLongPath(const RunSettings& settings) {
 }
 
 // Scans every file the input patterns reach, in walking order, into group ""
-// of |catalogue|. The files are read and scanned ahead on worker threads;
-// the catalogue and the reporter take the results here, in order. Returns the
-// number of directories with hits.
+// of |catalogue|. The walk goes on on a thread of its own while worker
+// threads read and scan the files it has found; the catalogue and the
+// reporter take the results here, in order. Returns the number of
+// directories with hits.
 std::uint32_t scanSources(FileSystem& fs, const RunSettings& settings, TIncludesListList& catalogue,
                           CountedDirectories& counted, Reporter& reporter) {
-  WalkPlan plan;
-  planWalk(fs, settings.inputPattern, settings.recurse, plan);
-  for (const std::string& pattern : settings.morePatterns)
-    planWalk(fs, pattern, settings.recurse, plan);
-
-  // A scanned file, with its path made absolute on the worker when it holds
-  // declarations, which leaves the listing thread less to do per file.
+  // A scanned file, with its path put in the stored form on the worker when
+  // it holds declarations, which leaves the listing thread less to do per file.
   struct ScannedFile {
     FileScan scan;
     std::string path;
   };
+  WalkPlan plan;
   const DeclarationKind kind = settings.kind;
   WorkAhead<ScannedFile> scans(
-      plan.files.size(),
       [&fs, &plan, kind](std::size_t k, WorkAhead<ScannedFile>::Room& room) {
-        ScannedFile file{scanFile(fs, plan.files[k].path, kind,
-                                  [&room](std::size_t bytes) { room.reserve(bytes); }),
-                         plan.files[k].path};
-        if (!file.scan.listing.empty()) platform::makeAbsolute(file.path);
+        ScannedFile file{scanFile(fs, plan.files[k].path, kind), plan.files[k].path};
+        if (!file.scan.listing.empty()) makeStoredSourcePath(file.path);
+        // What the result holds: the listing, about as much again for the
+        // names, and the path.
+        room.reserve(sizeof file + 2 * file.scan.listing.size() + file.path.size());
         return file;
       },
-      kReadAheadBytes);
+      kScanAheadBytes);
+
+  std::exception_ptr walkFailure;
+  auto walk = [&] {
+    try {
+      const ListingAdded added = [&] { scans.addJobs(plan.files.size()); };
+      planWalk(fs, settings.inputPattern, settings.recurse, plan, added);
+      for (const std::string& pattern : settings.morePatterns)
+        planWalk(fs, pattern, settings.recurse, plan, added);
+    } catch (...) {
+      walkFailure = std::current_exception();
+    }
+    scans.close();
+  };
+  // Joined before the scans end, whatever happens here.
+  struct Walker {
+    std::thread thread;
+    ~Walker() {
+      if (thread.joinable()) thread.join();
+    }
+  } walker;
+  if (platform::processorCount() > 1) {
+    try {
+      walker.thread = std::thread(walk);
+    } catch (const std::system_error&) {
+      walk();
+    }
+  } else {
+    walk();
+  }
+
   std::uint32_t directories = 0;
-  for (std::size_t k = 0; k < plan.files.size(); ++k) {
+  for (std::size_t k = 0; scans.hasJob(k); ++k) {
     ScannedFile file = scans.take(k);
-    if (recordScan(file.path, file.scan, catalogue, reporter) && countHit(plan, k, counted))
+    if (recordScan(file.path, file.scan, catalogue, reporter, true) && countHit(plan, k, counted))
       ++directories;
   }
+  if (walker.thread.joinable()) walker.thread.join();
+  if (walkFailure) std::rethrow_exception(walkFailure);
   return directories;
 }
 

@@ -212,6 +212,37 @@ std::unique_ptr<std::streambuf> openOrdinaryFile(std::string_view path) {
   return std::make_unique<DescriptorReader>(fd, static_cast<std::uint64_t>(info.st_size));
 }
 
+namespace {
+
+// Sorts |entries| by name, byte by byte. A listing can hold a hundred
+// thousand names; comparing their first eight bytes as one number and
+// moving small keys instead of the entries keeps that sort cheap.
+void sortByName(std::vector<DirEntry>& entries) {
+  struct Key {
+    std::uint64_t prefix;  // the first eight bytes, the first as the highest
+    std::size_t index;
+  };
+  std::vector<Key> keys(entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const std::string& name = entries[k].name;
+    std::uint64_t prefix = 0;
+    for (std::size_t b = 0; b < 8; ++b)
+      prefix = prefix << 8 | (b < name.size() ? static_cast<unsigned char>(name[b]) : 0u);
+    keys[k] = {prefix, k};
+  }
+  // Names hold no NUL byte, so equal prefixes leave the rest to decide.
+  std::sort(keys.begin(), keys.end(), [&entries](const Key& a, const Key& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return entries[a.index].name < entries[b.index].name;
+  });
+  std::vector<DirEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const Key& key : keys) sorted.push_back(std::move(entries[key.index]));
+  entries.swap(sorted);
+}
+
+}  // namespace
+
 bool matchWildcard(std::string_view pattern, std::string_view name) {
   return matchWildcardWith(pattern, name, [](char a, char b) { return a == b; });
 }
@@ -231,7 +262,8 @@ bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEnt
   auto consider = [&](std::string_view name, unsigned char type) {
     if (name == "." || name == "..") return;
     const bool hidden = isHiddenName(name);
-    full.assign(directory).append(name);
+    // The full path is only needed when the entry must be looked at.
+    if (type == DT_UNKNOWN || type == DT_LNK) full.assign(directory).append(name);
     bool isDirectory = type == DT_DIR;
     if (type == DT_UNKNOWN) {
       struct stat linkInfo;
@@ -269,8 +301,7 @@ bool findFiles(std::string_view pattern, SearchFilter filter, std::vector<DirEnt
     if (everyName || matchWildcard(namePattern, name)) consider(name, item->d_type);
   }
   ::closedir(dir);
-  std::sort(entries.begin(), entries.end(),
-            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  sortByName(entries);
   return !entries.empty();
 }
 

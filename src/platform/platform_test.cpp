@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -125,6 +126,30 @@ TEST_F(PlatformFiles, SearchFindsOrdinaryVisibleFilesSorted) {
   EXPECT_FALSE(
       platform::findFiles(path("missing/*.inc"), platform::SearchFilter::OrdinaryFiles, entries));
 }
+
+#if !defined(_WIN32)
+TEST_F(PlatformFiles, ListingIsInByteOrderOfTheWholeName) {
+  // Names that share their first eight bytes or are a prefix of another, in
+  // shuffled order; bytes above 127 sort after ASCII.
+  const std::vector<std::string> created = {
+      "Z.inc",         "libaaaaa.inc", "libaaaaa1.inc",       "libaaaaa10.inc",
+      "libaaaaa2.inc", "libaaaab.inc", "libaaaa\xc3\xa9.inc", "lib.inc",
+      "lib_.inc",      "z.inc",        "\xc3\xa9.inc"};
+  std::vector<std::string> expected = created;
+  std::sort(expected.begin(), expected.end());
+  for (std::size_t k = 0; k < created.size(); ++k) touch(created[(k * 7) % created.size()]);
+  std::vector<platform::DirEntry> entries;
+  ASSERT_TRUE(platform::findFiles(path("*"), platform::SearchFilter::OrdinaryFiles, entries));
+  std::vector<std::string> found = names(entries);
+  found.erase(std::remove_if(found.begin(), found.end(),
+                             [&](const std::string& name) {
+                               return std::find(created.begin(), created.end(), name) ==
+                                      created.end();
+                             }),
+              found.end());
+  EXPECT_EQ(found, expected);
+}
+#endif
 
 TEST_F(PlatformFiles, OpensOrdinaryFilesOnlyAndNeverWaits) {
 #if !defined(_WIN32)
