@@ -240,6 +240,12 @@ void TIncludesList::addNames(std::string sourceKey, TNameSet&& names) {
 }
 
 bool TNameSet::insert(std::string_view name) {
+  if (count() == 0 && slots_.empty()) {
+    // Nothing to compare with: the index waits for a second name.
+    text_.append(name);
+    ends_.push_back(text_.size());
+    return true;
+  }
   // Keep the index at most half full.
   if ((count() + 1) * 2 > slots_.size()) {
     if (slots_.empty() && count() != 0)
@@ -264,6 +270,7 @@ bool TNameSet::insert(std::string_view name) {
 void TNameSet::reserve(std::size_t names, std::size_t bytes) {
   text_.reserve(text_.size() + bytes);
   ends_.reserve(count() + names);
+  if (count() + names < 2) return;  // one name needs no index
   const std::size_t size = slotsFor(count() + names);
   if (size <= slots_.size()) return;
   if (slots_.empty())
@@ -283,6 +290,20 @@ void TNameSet::buildIndex(std::size_t size) {
     while (slots_[i] != 0) i = (i + 1) & mask;
     slots_[i] = (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint32_t>(k + 1);
   }
+}
+
+TNameSet TNameCollector::takeSet() {
+  TNameSet set;
+  set.reserve(count(), text_.size());
+  std::size_t start = 0;
+  for (const std::size_t end : ends_) {
+    set.insert(std::string_view(text_).substr(start, end - start));
+    start = end;
+  }
+  set.releaseIndex();
+  text_.clear();
+  ends_.clear();
+  return set;
 }
 
 void TIncludesList::clear() {

@@ -75,6 +75,25 @@ class TNameSet {
   std::vector<std::uint64_t> slots_;
 };
 
+// Names gathered in order, repeats included, to be made into a set once
+// their number is known, so that the set is sized once.
+class TNameCollector {
+ public:
+  void add(std::string_view name) {
+    text_.append(name);
+    ends_.push_back(text_.size());
+  }
+  std::size_t count() const { return ends_.size(); }
+  // The names gathered, each once in order of first addition, as a set
+  // without its index. The collector is left empty, keeping its memory for
+  // the next names.
+  TNameSet takeSet();
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> ends_;
+};
+
 // Turns a key into the form in which keys are compared: unchanged, or with
 // ASCII letters folded when keys ignore case.
 std::string catalogueKey(std::string_view key, bool foldCase);

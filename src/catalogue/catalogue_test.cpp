@@ -105,8 +105,11 @@ TEST(NameSet, StaysUniqueWhateverItsIndexWentThrough) {
   // Sized ahead and outgrown, let go of its index and sized again, a set
   // keeps each name once, in the order of first insertion.
   TNameSet set;
+  set.reserve(1, 2);
+  EXPECT_TRUE(set.insert("T1"));
+  EXPECT_FALSE(set.insert("T1"));
   set.reserve(2, 4);
-  for (const char* name : {"T1", "T2", "T1", "T3"}) set.insert(name);
+  for (const char* name : {"T2", "T1", "T3"}) set.insert(name);
   set.releaseIndex();
   EXPECT_FALSE(set.insert("T2"));
   EXPECT_TRUE(set.insert("T_Longer"));

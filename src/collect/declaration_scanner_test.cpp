@@ -368,8 +368,8 @@ TEST(ScanText, AgreesWithThePlainRulesAtBlockPieceAndBufferBorders) {
       for (std::size_t empty : {9998u, 9999u}) {
         texts.push_back(std::string(length, 'w') + lineEnd + std::string(empty, '\n') +
                         "#declare A = texture {}");
-        texts.push_back(std::string(length - 1, ' ') + "\r" + lineEnd +
-                        std::string(empty, '\n') + "#declare B = texture {}");
+        texts.push_back(std::string(length - 1, ' ') + "\r" + lineEnd + std::string(empty, '\n') +
+                        "#declare B = texture {}");
       }
     }
   }
@@ -381,6 +381,17 @@ TEST(ScanText, AgreesWithThePlainRulesAtBlockPieceAndBufferBorders) {
       for (std::size_t i = 0; i < empty; ++i) crlf += "\r\n";
       texts.push_back(crlf + "#declare B = texture {}");
     }
+  }
+  // Empty lines while a declaration waits for its next word count as well.
+  for (std::size_t empty = 9997; empty <= 10001; ++empty) {
+    texts.push_back("#declare A =" + std::string(empty, '\n') + "texture {}");
+    std::string crlf = "#declare B =";
+    for (std::size_t i = 0; i < empty; ++i) crlf += "\r\n";
+    texts.push_back(crlf + "texture {}");
+    texts.push_back("#declare C" + std::string(empty - 2, '\n') + std::string(253, ' ') +
+                    "\n=\ntexture {}");
+    texts.push_back("#declare D =" + std::string(empty - 1, '\n') + std::string(506, 'w') +
+                    "\r\ntexture {}");
   }
   // Declarations, comments and "\r\n" across the end of the read buffer.
   for (std::size_t before = 65400; before < 65560; before += 9) {
@@ -395,18 +406,26 @@ TEST(ScanText, AgreesWithThePlainRulesAtBlockPieceAndBufferBorders) {
 }
 
 TEST(ScanFile, ListsEveryDeclarationAndKeepsEachNameOnce) {
-  MemoryFileSystem fs;
-  fs.addFile("/lib/a.inc",
-             "#declare T1 = texture {}\n#declare T2 = texture {}\n"
-             "#declare T1 = texture {}\n#declare T_3 = texture {}\n#declare T2 = texture {}\n");
-  fs.addFile("/lib/none.inc", "#declare C = color rgb 1;\n");
-  const FileScan scan = scanFile(fs, "/lib/a.inc", DeclarationKind::Texture);
-  EXPECT_EQ(scan.listing, "  T1\n  T2\n  T1\n  T_3\n  T2\n");
-  ASSERT_EQ(scan.names.count(), 3u);
-  EXPECT_EQ(scan.names.at(0), "T1");
-  EXPECT_EQ(scan.names.at(1), "T2");
-  EXPECT_EQ(scan.names.at(2), "T_3");
-  const FileScan none = scanFile(fs, "/lib/none.inc", DeclarationKind::Texture);
-  EXPECT_EQ(none.listing, "");
-  EXPECT_EQ(none.names.count(), 0u);
+  const struct {
+    const char* text;
+    const char* listing;
+    Names names;
+  } cases[] = {
+      {"#declare T1 = texture {}\n#declare T2 = texture {}\n#declare T1 = texture {}\n"
+       "#declare T_3 = texture {}\n#declare T2 = texture {}\n",
+       "  T1\n  T2\n  T1\n  T_3\n  T2\n",
+       {"T1", "T2", "T_3"}},
+      {"#declare Only = texture {}\n", "  Only\n", {"Only"}},
+      {"#declare Same = texture {}\n#declare Same = texture {}\n", "  Same\n  Same\n", {"Same"}},
+      {"#declare C = color rgb 1;\n", "", {}},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem fs;
+    fs.addFile("/lib/a.inc", c.text);
+    const FileScan scan = scanFile(fs, "/lib/a.inc", DeclarationKind::Texture);
+    EXPECT_EQ(scan.listing, c.listing);
+    Names names;
+    for (std::size_t k = 0; k < scan.names.count(); ++k) names.emplace_back(scan.names.at(k));
+    EXPECT_EQ(names, c.names) << c.listing;
+  }
 }

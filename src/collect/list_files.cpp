@@ -16,6 +16,7 @@ ListRead readListText(std::istream& in, std::string_view groupKey, TIncludesList
   // collected apart and handed to the catalogue together, once the whole
   // file has been read.
   std::vector<std::pair<std::string, TNameSet>> runs;
+  TNameCollector run;
   std::uint32_t emptyLines = 0, lineNumber = 1;
   while (!reader.atEnd() && emptyLines < kEmptyLineLimit) {
     const std::uint32_t number = lineNumber;
@@ -35,13 +36,15 @@ ListRead readListText(std::istream& in, std::string_view groupKey, TIncludesList
       continue;
     }
     if (runs.empty() || source != lastSource) {
+      if (!runs.empty()) runs.back().second = run.takeSet();
       runs.emplace_back(platform::storedPathCase(source), TNameSet());
       lastSource.assign(source);
     }
-    runs.back().second.insert(name);
+    run.add(name);
     result.any = true;
   }
   if (reader.failed()) return {false, {}, reader.failure()};
+  if (!runs.empty()) runs.back().second = run.takeSet();
   for (auto& [source, names] : runs)
     catalogue.addNames(groupKey, std::move(source), std::move(names));
   return result;
