@@ -3,9 +3,9 @@
 // lists every ".inc" file below DIR (subdirectories first, names sorted,
 // dot-files skipped, as "swatcher 'DIR/*.inc' -R" visits them), reads each
 // with one read() loop into a 64 KB buffer, scanning each piece as it comes,
-// on THREADS threads (default: one per processor, at most 8) and prints each file with texture declarations and their names in
-// swatcher's listing format. It follows the same comment and declaration
-// rules, but leaves out the line cut, the empty-line limit and the catalogue.
+// on THREADS threads (default: one per processor, at most 8) and prints each file with texture
+// declarations and their names in swatcher's listing format. It follows the same comment and
+// declaration rules, but leaves out the line cut, the empty-line limit and the catalogue.
 //   floor --replace DIR N [--sync]
 // creates N small files in DIR the way an output file replaces its target:
 // written under a temporary name, then renamed over it; with --sync each
