@@ -239,10 +239,10 @@ void TIncludesList::addName(std::string_view sourceKey, std::string_view name) {
 void TIncludesList::addNames(std::string sourceKey, TNameSet&& names) {
   if (names.count() == 0) return;
   bool created;
-  const std::size_t count = names.count();
+  const std::size_t taken = names.count();
   Source& source = sourceFor(sourceKey, &sourceKey, &names, created);
   if (created) {
-    totalNames_ += count;
+    totalNames_ += taken;
     source.names.releaseIndex();
     return;
   }
