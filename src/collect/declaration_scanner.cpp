@@ -80,6 +80,36 @@ BlockMasks masksAt(const char* p, const char* end, BlockBytes wanted) {
   return masksAt<BlockBytes::kVisible>(p, end);
 }
 
+// How many of the lines ending at |lineEnds| in the block at |p|, which
+// starts |at| bytes into the input, read as empty: those with no character
+// but a "\r" before their end, and those whose end stands right behind a
+// full piece. The first of them started |lineStart| bytes into the input.
+std::uint32_t emptyLinesIn(const char* p, std::uint64_t at, std::uint64_t lineEnds,
+                           std::uint64_t lineStart) {
+  // The first line may have started in an earlier block. Only a line of at
+  // most one byte, or one reaching past a piece, can read as empty.
+  const int firstEnd = std::countr_zero(lineEnds);
+  const std::uint64_t length = at + static_cast<std::uint64_t>(firstEnd) - lineStart;
+  std::uint32_t count = 0;
+  if (length <= 1 || length >= kSourceLineLimit) [[unlikely]] {
+    const std::uint64_t characters = length > 0 && p[firstEnd - 1] == '\r' ? length - 1 : length;
+    count = characters % kSourceLineLimit == 0 ? 1 : 0;
+  }
+  // Every other line lies in the block, behind the line end before it: it is
+  // empty when that line end, or a "\r" behind it, stands right before.
+  const std::uint64_t afterLineEnd = lineEnds & (lineEnds << 1);
+  std::uint64_t afterOne = lineEnds & (lineEnds << 2) & ~(lineEnds << 1);
+  if ((afterLineEnd | afterOne) != 0) [[unlikely]] {
+    std::uint64_t empty = afterLineEnd;
+    for (; afterOne != 0; afterOne &= afterOne - 1) {
+      const int i = std::countr_zero(afterOne);
+      if (p[i - 1] == '\r') empty |= std::uint64_t{1} << i;
+    }
+    count += static_cast<std::uint32_t>(bitCount(empty));
+  }
+  return count;
+}
+
 // Reads the declarations of one text. Lines are read in pieces of at most
 // kSourceLineLimit bytes; tokens never reach across a piece, and a mark
 // remembered from the token before does not either. The bytes are passed over
@@ -108,11 +138,15 @@ class DeclarationScan {
                               : BlockBytes::kMarks;
   }
 
-  // Counts the empty lines among those ending at |lineEnds| in the block at
-  // |p|, which starts |at| bytes into the input: a line with no character
-  // but a "\r" before its end, and one whose line end stands right behind a
-  // full piece. Returns false once the count reaches kEmptyLineLimit.
-  bool countEmptyLines(const char* p, std::uint64_t at, std::uint64_t lineEnds);
+  // Passes the whole blocks from |p| on that hold no wanted byte, up to
+  // |stop|, counting their empty lines; |at| follows |p| into the input.
+  // Leaves |p| at the first block with a wanted byte, and its masks in
+  // |masks|, or at |stop| or behind. Returns false once the empty lines
+  // reach kEmptyLineLimit.
+  template <BlockBytes wanted>
+  bool passBlocks(const char*& p, const char* stop, std::uint64_t& at, BlockMasks& masks);
+  bool passBlocks(BlockBytes wanted, const char*& p, const char* stop, std::uint64_t& at,
+                  BlockMasks& masks);
 
   // Reads the tokens from |p| on, where a mark or (with a declare word
   // pending) a token starts, to |end|, the end of the piece holding |p| or of
@@ -148,9 +182,17 @@ void DeclarationScan::run(LineReader& reader) {
     const char* const stop = last ? end : end - kHold + 1;
     const char* p = first;
     BlockBytes bytes = wantedBytes();
+    // Whole blocks, the last of which may start here.
+    const char* const wholeStop = last ? end - kBlockSize + 1 : stop;
     while (p < stop) {
-      const std::uint64_t at = heldAt + static_cast<std::uint64_t>(p - first);
-      const BlockMasks masks = masksAt(p, end, bytes);
+      std::uint64_t at = heldAt + static_cast<std::uint64_t>(p - first);
+      BlockMasks masks;
+      if (ignoredUntil_ <= at && p < wholeStop) {
+        if (!passBlocks(bytes, p, wholeStop, at, masks)) return;
+        if (p >= wholeStop) continue;
+      } else {
+        masks = masksAt(p, end, bytes);
+      }
       std::uint64_t wanted = masks.wanted;
       std::uint64_t lineEnds = masks.lineEnds;
       // The bytes of the block are passed in order; the tokens read from a
@@ -170,7 +212,8 @@ void DeclarationScan::run(LineReader& reader) {
         const std::uint64_t passed =
             wanted == 0 ? lineEnds : lineEnds & ((std::uint64_t{1} << hit) - 1);
         if (passed != 0) {
-          if (!countEmptyLines(p, at, passed)) return;
+          emptyLines_ += emptyLinesIn(p, at, passed, lineStart_);
+          if (emptyLines_ >= kEmptyLineLimit) return;
           lineStart_ = at + static_cast<std::uint64_t>(64 - std::countl_zero(passed));
           lineEnds &= ~passed;
         }
@@ -203,30 +246,35 @@ void DeclarationScan::run(LineReader& reader) {
   }
 }
 
-bool DeclarationScan::countEmptyLines(const char* p, std::uint64_t at, std::uint64_t lineEnds) {
-  // The first line may have started in an earlier block. Only a line of at
-  // most one byte, or one reaching past a piece, can read as empty.
-  const int firstEnd = std::countr_zero(lineEnds);
-  const std::uint64_t length = at + static_cast<std::uint64_t>(firstEnd) - lineStart_;
-  std::uint32_t count = 0;
-  if (length <= 1 || length >= kSourceLineLimit) [[unlikely]] {
-    const std::uint64_t characters = length > 0 && p[firstEnd - 1] == '\r' ? length - 1 : length;
-    count = characters % kSourceLineLimit == 0 ? 1 : 0;
-  }
-  // Every other line lies in the block, behind the line end before it: it is
-  // empty when that line end, or a "\r" behind it, stands right before.
-  const std::uint64_t afterLineEnd = lineEnds & (lineEnds << 1);
-  std::uint64_t afterOne = lineEnds & (lineEnds << 2) & ~(lineEnds << 1);
-  if ((afterLineEnd | afterOne) != 0) [[unlikely]] {
-    std::uint64_t empty = afterLineEnd;
-    for (; afterOne != 0; afterOne &= afterOne - 1) {
-      const int i = std::countr_zero(afterOne);
-      if (p[i - 1] == '\r') empty |= std::uint64_t{1} << i;
+template <BlockBytes wanted>
+bool DeclarationScan::passBlocks(const char*& p, const char* const stop, std::uint64_t& at,
+                                 BlockMasks& masks) {
+  // Kept in registers across the blocks.
+  std::uint64_t lineStart = lineStart_;
+  std::uint32_t emptyLines = emptyLines_;
+  for (; p < stop; p += kBlockSize, at += kBlockSize) {
+    masks = findInBlock<wanted>(p);
+    if (masks.wanted != 0) break;
+    if (masks.lineEnds != 0) {
+      emptyLines += emptyLinesIn(p, at, masks.lineEnds, lineStart);
+      if (emptyLines >= kEmptyLineLimit) return false;
+      lineStart = at + static_cast<std::uint64_t>(64 - std::countl_zero(masks.lineEnds));
     }
-    count += static_cast<std::uint32_t>(bitCount(empty));
   }
-  emptyLines_ += count;
-  return emptyLines_ < kEmptyLineLimit;
+  lineStart_ = lineStart;
+  emptyLines_ = emptyLines;
+  return true;
+}
+
+bool DeclarationScan::passBlocks(BlockBytes wanted, const char*& p, const char* stop,
+                                 std::uint64_t& at, BlockMasks& masks) {
+  switch (wanted) {
+    case BlockBytes::kMarks: return passBlocks<BlockBytes::kMarks>(p, stop, at, masks);
+    case BlockBytes::kCommentMarks:
+      return passBlocks<BlockBytes::kCommentMarks>(p, stop, at, masks);
+    case BlockBytes::kVisible: break;
+  }
+  return passBlocks<BlockBytes::kVisible>(p, stop, at, masks);
 }
 
 const char* DeclarationScan::readTokens(const char* p, const char* const end,

@@ -382,6 +382,17 @@ TEST(ScanText, AgreesWithThePlainRulesAtBlockPieceAndBufferBorders) {
       texts.push_back(crlf + "#declare B = texture {}");
     }
   }
+  // Empty lines while a declaration waits for its next word count as well.
+  for (std::size_t empty = 9997; empty <= 10001; ++empty) {
+    texts.push_back("#declare A =" + std::string(empty, '\n') + "texture {}");
+    std::string crlf = "#declare B =";
+    for (std::size_t i = 0; i < empty; ++i) crlf += "\r\n";
+    texts.push_back(crlf + "texture {}");
+    texts.push_back("#declare C" + std::string(empty - 2, '\n') + std::string(253, ' ') +
+                    "\n=\ntexture {}");
+    texts.push_back("#declare D =" + std::string(empty - 1, '\n') + std::string(506, 'w') +
+                    "\r\ntexture {}");
+  }
   // Declarations, comments and "\r\n" across the end of the read buffer.
   for (std::size_t before = 65400; before < 65560; before += 9) {
     texts.push_back(std::string(before, ' ') + "#declare A = texture {}");

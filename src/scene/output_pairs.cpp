@@ -136,9 +136,9 @@ class NamedPairs {
         template_(fs, settings.templatePath) {
     // The directory's resolved form, from that of a name in it.
     const std::string probe = platform::mergePath(output_.drive, output_.directory, "x", "");
-    const std::string probeResolved = fs.resolvedDirectoryPath(probe);
-    directoryKnown_ = probeResolved.ends_with('x');
-    if (directoryKnown_) resolvedDirectory_ = probeResolved.substr(0, probeResolved.size() - 1);
+    const std::string resolvedProbe = fs.resolvedDirectoryPath(probe);
+    directoryKnown_ = resolvedProbe.ends_with('x');
+    if (directoryKnown_) resolvedDirectory_ = resolvedProbe.substr(0, resolvedProbe.size() - 1);
   }
 
   // Opens the pair named after |name| in the output's directory (see
