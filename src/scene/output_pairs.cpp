@@ -89,9 +89,9 @@ class NamedPairs {
         template_(fs, settings.templatePath) {
     // The directory's resolved form, from that of a name in it.
     const std::string probe = platform::mergePath(output_.drive, output_.directory, "x", "");
-    const std::string resolved = fs.resolvedDirectoryPath(probe);
-    directoryKnown_ = resolved.ends_with('x');
-    if (directoryKnown_) resolvedDirectory_ = resolved.substr(0, resolved.size() - 1);
+    const std::string resolvedProbe = fs.resolvedDirectoryPath(probe);
+    directoryKnown_ = resolvedProbe.ends_with('x');
+    if (directoryKnown_) resolvedDirectory_ = resolvedProbe.substr(0, resolvedProbe.size() - 1);
   }
 
   // Writes the pair named after |name| in the output's directory, unless
