@@ -183,7 +183,9 @@ void DeclarationScan::run(LineReader& reader) {
     const char* p = first;
     BlockBytes bytes = wantedBytes();
     // Whole blocks, the last of which may start here.
-    const char* const wholeStop = last ? end - kBlockSize + 1 : stop;
+    const char* const wholeStop = !last                       ? stop
+                                  : held.size() >= kBlockSize ? end - kBlockSize + 1
+                                                              : first;
     while (p < stop) {
       std::uint64_t at = heldAt + static_cast<std::uint64_t>(p - first);
       BlockMasks masks;
