@@ -47,7 +47,8 @@ class GrowingList {
   };
   static Place placeOf(std::size_t k) {
     const std::size_t q = k / kFirstBlock + 1;
-    const std::size_t block = static_cast<std::size_t>(std::bit_width(q)) - 1;
+    // q is at least 1; "| 1" keeps its width and tells the checker so.
+    const std::size_t block = static_cast<std::size_t>(std::bit_width(q | 1)) - 1;
     return {block, k - kFirstBlock * ((std::size_t{1} << block) - 1)};
   }
 

@@ -153,6 +153,9 @@ class WorkAhead {
   // Results wait in a ring of slots: a job runs only once its slot is free,
   // at most this many jobs ahead of the caller.
   static constexpr std::size_t kSlots = 4096;
+  // How far past the job the caller waits for a worker goes on before it
+  // wakes the caller.
+  static constexpr std::size_t kLead = 32;
 
   struct Slot {
     Result result{};
@@ -189,6 +192,8 @@ class WorkAhead {
         if (held_.compare_exchange_weak(held, held + bytes)) return;
         continue;
       }
+      // The caller may wait for a job done before this one.
+      wakeCaller();
       std::unique_lock<std::mutex> lock(mutex_);
       waitingJobs_.push_back(job);
       firstWaiting_ = *std::min_element(waitingJobs_.begin(), waitingJobs_.end());
@@ -229,13 +234,29 @@ class WorkAhead {
         --idleWorkers_;
         first = next_;
       }
-      for (std::size_t k = first; k < last && !stopping_; ++k) run(k);
+      for (std::size_t k = first; k < last && !stopping_; ++k) {
+        run(k);
+        // A caller waiting for a job of this batch that is done is woken
+        // once the batch is done or has gone kLead jobs past that job, not
+        // for each job: it would otherwise sleep and wake once per job as
+        // soon as it keeps up.
+        const std::size_t waited = waitingFor_;
+        if (first <= waited && waited <= k && (k + 1 == last || k >= waited + kLead)) wakeCaller();
+      }
     }
+  }
+
+  // Wakes the caller waiting for a result, if any.
+  void wakeCaller() {
+    if (waitingFor_ == kNobody) return;
+    { std::lock_guard<std::mutex> lock(mutex_); }
+    finished_.notify_one();
   }
 
   void run(std::size_t k) {
     if (k >= taken_ + kSlots) {
       // The slot still holds the result of job k - kSlots.
+      wakeCaller();
       std::unique_lock<std::mutex> lock(mutex_);
       ++slotWaiters_;
       roomFreed_.wait(lock, [&] { return stopping_ || k < taken_ + kSlots; });
@@ -251,10 +272,6 @@ class WorkAhead {
     }
     slot.reserved = room.reserved_;
     slot.ready = true;
-    if (waitingFor_ == k) {
-      { std::lock_guard<std::mutex> lock(mutex_); }
-      finished_.notify_one();
-    }
   }
 
   const Job job_;

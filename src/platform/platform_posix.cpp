@@ -597,7 +597,7 @@ bool stillReplaceable(const std::string& target) {
 // something is there.
 bool linkUnnamed(const TempFile& temp) {
   char entry[32];
-  std::snprintf(entry, sizeof entry, "/proc/self/fd/%d", static_cast<int>(temp.handle));
+  (void)std::snprintf(entry, sizeof entry, "/proc/self/fd/%d", static_cast<int>(temp.handle));
   return ::linkat(AT_FDCWD, entry, AT_FDCWD, temp.target.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
