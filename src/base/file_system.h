@@ -97,6 +97,18 @@ class FileSystem {
   // and removes the new files. Returns false with |failed| the index of the
   // first file that could not be written or put in place.
   virtual bool installTogether(const std::vector<ReplacingFile*>& files, std::size_t& failed) = 0;
+
+  // As platform::listEntryNames: every name in |directory|; false where
+  // unknown.
+  virtual bool listEntryNames(std::string_view directory, std::vector<std::string>& names) {
+    (void)directory;
+    names.clear();
+    return false;
+  }
+
+  // True when files may be created, written and installed on several
+  // threads at once (each file on one thread).
+  virtual bool writesFromManyThreads() { return false; }
 };
 
 // True when at least one ordinary, visible file matches |pattern|.

@@ -7,6 +7,9 @@
 
 namespace {
 
+// A name set of at most this many names has no index.
+constexpr std::size_t kUnindexedNames = 8;
+
 // Blocks start small, since most lists are short, and grow up to this size.
 constexpr std::size_t kFirstBlock = 256;
 constexpr std::size_t kLargestBlock = 1 << 16;
@@ -167,24 +170,22 @@ int compareKeys(std::string_view a, std::string_view b, bool foldCase) {
 }  // namespace
 
 TIncludesList::Source& TIncludesList::sourceFor(std::string_view sourceKey, std::string* key,
-                                                bool& created) {
+                                                TNameSet* names, bool& created) {
   created = false;
-  // Names mostly arrive source by source: try the last source first.
-  if (!sources_.empty() && sameKey(sources_[last_].key, sourceKey, foldKeys_))
-    return sources_[last_];
-  if (!indexed_) {
-    // Every key so far came in increasing order, so the newest is the
-    // greatest: a key beyond it is new.
+  if (indexed_) {
+    // Names mostly arrive source by source: try the last source first.
+    if (sameKey(sources_[last_].key, sourceKey, foldKeys_)) return sources_[last_];
+  } else {
+    // Every key so far came in increasing order, so the newest (which also
+    // took the latest name) is the greatest: a key beyond it is new.
     const int order = sources_.empty() ? 1 : compareKeys(sourceKey, sources_.back().key, foldKeys_);
     if (order == 0) {
       last_ = sources_.size() - 1;
       return sources_[last_];
     }
     if (order > 0) {
-      sources_.push_back(Source{key ? std::move(*key) : std::string(sourceKey), TNameSet()});
       created = true;
-      last_ = sources_.size() - 1;
-      return sources_[last_];
+      return addSource(sourceKey, key, names);
     }
     indexed_ = true;
     slots_.assign(slotsFor(sources_.size() + 1), 0);
@@ -201,10 +202,20 @@ TIncludesList::Source& TIncludesList::sourceFor(std::string_view sourceKey, std:
       return sources_[last_];
     }
   }
-  sources_.push_back(Source{key ? std::move(*key) : std::string(sourceKey), TNameSet()});
   created = true;
-  last_ = sources_.size() - 1;
+  Source& source = addSource(sourceKey, key, names);
   indexSource(last_, hash);
+  return source;
+}
+
+TIncludesList::Source& TIncludesList::addSource(std::string_view sourceKey, std::string* key,
+                                                TNameSet* names) {
+  std::string ownKey = key ? std::move(*key) : std::string(sourceKey);
+  if (names)
+    sources_.emplace_back(std::move(ownKey), std::move(*names));
+  else
+    sources_.emplace_back(std::move(ownKey), TNameSet());
+  last_ = sources_.size() - 1;
   return sources_[last_];
 }
 
@@ -222,16 +233,16 @@ void TIncludesList::indexSource(std::size_t s, std::uint32_t hash) {
 
 void TIncludesList::addName(std::string_view sourceKey, std::string_view name) {
   bool created;
-  if (sourceFor(sourceKey, nullptr, created).names.insert(name)) ++totalNames_;
+  if (sourceFor(sourceKey, nullptr, nullptr, created).names.insert(name)) ++totalNames_;
 }
 
 void TIncludesList::addNames(std::string sourceKey, TNameSet&& names) {
   if (names.count() == 0) return;
   bool created;
-  Source& source = sourceFor(sourceKey, &sourceKey, created);
+  const std::size_t taken = names.count();
+  Source& source = sourceFor(sourceKey, &sourceKey, &names, created);
   if (created) {
-    totalNames_ += names.count();
-    source.names = std::move(names);
+    totalNames_ += taken;
     source.names.releaseIndex();
     return;
   }
@@ -240,8 +251,10 @@ void TIncludesList::addNames(std::string sourceKey, TNameSet&& names) {
 }
 
 bool TNameSet::insert(std::string_view name) {
-  if (count() == 0 && slots_.empty()) {
-    // Nothing to compare with: the index waits for a second name.
+  if (slots_.empty() && count() < kUnindexedNames) {
+    // A few names are quicker compared one by one than hashed.
+    for (std::size_t k = 0; k < count(); ++k)
+      if (at(k) == name) return false;
     text_.append(name);
     ends_.push_back(text_.size());
     return true;
@@ -270,7 +283,7 @@ bool TNameSet::insert(std::string_view name) {
 void TNameSet::reserve(std::size_t names, std::size_t bytes) {
   text_.reserve(text_.size() + bytes);
   ends_.reserve(count() + names);
-  if (count() + names < 2) return;  // one name needs no index
+  if (count() + names <= kUnindexedNames) return;
   const std::size_t size = slotsFor(count() + names);
   if (size <= slots_.size()) return;
   if (slots_.empty())

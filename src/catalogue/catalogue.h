@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // An ordered list of owned texts, stored back to back in blocks. Stored
@@ -48,10 +49,10 @@ struct KeyedHash {
 };
 
 // Unique texts in order of first insertion, stored back to back in one
-// text, with an open-addressing index over them: each slot holds a text's
-// hash in its upper half and its number + 1 in its lower half (0: empty).
-// Texts compare exactly. The index can be let go once the set is complete;
-// the next insert() builds it again.
+// text, with an open-addressing index over them once there are more than a
+// few: each slot holds a text's hash in its upper half and its number + 1 in
+// its lower half (0: empty). Texts compare exactly. The index can be let go
+// once the set is complete; the next insert() builds it again.
 class TNameSet {
  public:
   // Adds |name| unless present; true when it was added.
@@ -120,13 +121,17 @@ class TIncludesList {
 
  private:
   struct Source {
+    Source(std::string&& sourceKey, TNameSet&& sourceNames)
+        : key(std::move(sourceKey)), names(std::move(sourceNames)) {}
     std::string key;
     TNameSet names;
   };
   // The source with |sourceKey|, created behind the last one when missing,
-  // with *|key| (moved) or else a copy of |sourceKey| as its key; |created|
-  // tells which.
-  Source& sourceFor(std::string_view sourceKey, std::string* key, bool& created);
+  // with *|key| (moved) or else a copy of |sourceKey| as its key, and with
+  // *|names| (moved) when given; |created| tells which.
+  Source& sourceFor(std::string_view sourceKey, std::string* key, TNameSet* names, bool& created);
+  // Puts a new source behind the last one, as sourceFor creates it.
+  Source& addSource(std::string_view sourceKey, std::string* key, TNameSet* names);
   bool foldKeys_;
   std::size_t totalNames_ = 0;
   std::size_t last_ = 0;  // the source that took the latest name

@@ -34,7 +34,7 @@ void planWalk(FileSystem& fs, std::string_view pattern, bool recurse, WalkPlan& 
   if (any && added) added();
 }
 
-bool countHit(WalkPlan& plan, std::size_t k, CountedDirectories& counted) {
+bool countHit(const WalkPlan& plan, std::size_t k, CountedDirectories& counted) {
   WalkPlan::Listing& listing = *plan.files[k].listing;
   if (listing.counted) return false;
   listing.counted = true;

@@ -51,7 +51,7 @@ void planWalk(FileSystem& fs, std::string_view pattern, bool recurse, WalkPlan& 
 
 // Marks the directory of file |k| of |plan| as one with a hit. Returns true
 // when no earlier hit counted that directory, in this plan or in |counted|.
-bool countHit(WalkPlan& plan, std::size_t k, CountedDirectories& counted);
+bool countHit(const WalkPlan& plan, std::size_t k, CountedDirectories& counted);
 
 // Visits the files |pattern| reaches in order. Returns the number of
 // directories, not yet in |counted|, in which the visitor found something.

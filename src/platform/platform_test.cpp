@@ -10,6 +10,7 @@
 #include <fstream>
 #include <istream>
 #include <iterator>
+#include <thread>
 #include <utility>
 
 #if defined(_WIN32)
@@ -617,6 +618,34 @@ TEST_F(PlatformFiles, SignalBetweenRenamesWaitsForThePair) {
   EXPECT_EQ(contentOf(a), "new a");
   EXPECT_EQ(contentOf(b), "new b");
   EXPECT_EQ(entriesIn(dir_), entries);
+}
+
+// A signal that reaches another thread while a pair is put in place waits
+// for the pair too: pairs are committed on worker threads.
+TEST_F(PlatformFiles, SignalToAnotherThreadWaitsForThePair) {
+  const std::string a = path("a.inc"), b = path("new.inc");
+  auto commitOnAThread = [&a, &b] {
+    platform::TempFile first = prepared(a, "new a");
+    platform::TempFile second = prepared(b, "new b");
+    // The committing thread holds the signal back: it reaches this one,
+    // which has time to end the program before the second file is in place.
+    platform::setInstallHook([](std::size_t k) {
+      if (k != 0) return;
+      ::kill(::getpid(), SIGINT);
+      ::usleep(200000);
+    });
+    std::thread writer([&first, &second] {
+      std::size_t failed = 0;
+      platform::installTogether({&first, &second}, failed);
+    });
+    writer.join();
+    // The signal comes again once the commit is done and ends the program.
+    for (int wait = 0; wait < 200; ++wait) ::usleep(10000);
+    std::exit(0);
+  };
+  EXPECT_EXIT(commitOnAThread(), ::testing::KilledBySignal(SIGINT), "");
+  EXPECT_EQ(contentOf(a), "new a");
+  EXPECT_EQ(contentOf(b), "new b");
 }
 
 // The permissions are set on the descriptor of the creating call: a link
