@@ -67,7 +67,10 @@ class FileSystem {
   // Opens the file at |path| for reading as bytes; null when it cannot be
   // opened. May be called from several threads at once.
   virtual std::unique_ptr<std::istream> openForReading(std::string_view path) = 0;
-  // Why the last openForReading on this thread gave null.
+  // As openForReading, but the bare stream buffer, which costs less to set
+  // up when many files are read one after another.
+  virtual std::unique_ptr<std::streambuf> openBuffer(std::string_view path);
+  // Why the last openForReading or openBuffer on this thread gave null.
   virtual std::string openFailure() { return "cannot be opened"; }
 
   // Creates the replacement of |target| beside it; null when no file can be
@@ -97,6 +100,18 @@ class FileSystem {
   // and removes the new files. Returns false with |failed| the index of the
   // first file that could not be written or put in place.
   virtual bool installTogether(const std::vector<ReplacingFile*>& files, std::size_t& failed) = 0;
+
+  // As platform::listEntryNames: every name in |directory|; false where
+  // unknown.
+  virtual bool listEntryNames(std::string_view directory, std::vector<std::string>& names) {
+    (void)directory;
+    names.clear();
+    return false;
+  }
+
+  // True when files may be created, written and installed on several
+  // threads at once (each file on one thread).
+  virtual bool writesFromManyThreads() { return false; }
 };
 
 // True when at least one ordinary, visible file matches |pattern|.

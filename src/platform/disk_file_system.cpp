@@ -95,17 +95,20 @@ class DiskFileSystem : public FileSystem {
     if (!file) return nullptr;
     return std::make_unique<OwningStream>(std::move(file));
   }
+  std::unique_ptr<std::streambuf> openBuffer(std::string_view path) override {
+    return platform::openOrdinaryFile(path);
+  }
   std::string openFailure() override { return platform::lastErrorText(); }
 
   std::unique_ptr<ReplacingFile> createReplacing(std::string_view target, bool absent) override {
     platform::TempFile temp;
     if (!platform::createTempBeside(target, temp, absent)) {
-      createFailure_ = platform::lastErrorText();
+      lastCreateFailure() = platform::lastErrorText();
       return nullptr;
     }
     return std::make_unique<DiskReplacingFile>(target, std::move(temp));
   }
-  std::string createFailure() override { return createFailure_; }
+  std::string createFailure() override { return lastCreateFailure(); }
 
   std::string resolvedDirectoryPath(std::string_view path) override {
     return platform::resolvedDirectoryPath(path);
@@ -115,6 +118,12 @@ class DiskFileSystem : public FileSystem {
                      bool& absent) override {
     return platform::resolveTarget(path, real, why, absent);
   }
+
+  bool listEntryNames(std::string_view directory, std::vector<std::string>& names) override {
+    return platform::listEntryNames(directory, names);
+  }
+
+  bool writesFromManyThreads() override { return platform::commitsFromManyThreads(); }
 
   bool installTogether(const std::vector<ReplacingFile*>& files, std::size_t& failed) override {
     for (failed = 0; failed < files.size(); ++failed) {
@@ -133,7 +142,12 @@ class DiskFileSystem : public FileSystem {
   }
 
  private:
-  std::string createFailure_;
+  // Files may be created on several threads at once: each keeps its own
+  // reason.
+  static std::string& lastCreateFailure() {
+    thread_local std::string reason;
+    return reason;
+  }
 };
 
 }  // namespace

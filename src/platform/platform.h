@@ -112,6 +112,11 @@ std::string resolvedDirectoryPath(std::string_view path);
 // permission. Also false for a read-only file when running as administrator.
 bool isReplaceable(std::string_view path);
 
+// The names of all entries of |directory| (a path ending in a separator,
+// or empty for the current directory), whatever they are, hidden ones
+// included. Returns false where they cannot be listed.
+bool listEntryNames(std::string_view directory, std::vector<std::string>& names);
+
 // A temporary file beside a target, open for writing. |handle| is the
 // system's handle to it (a file descriptor, a HANDLE), kNoHandle once closed.
 // |path| is empty for a file that has no name until it is put in place
@@ -169,6 +174,10 @@ void discardTemp(TempFile& temp);
 // Returns false with |failed| the index of the file that could not be put
 // in place; the temporary files are then removed.
 bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed);
+
+// True when installTogether may run on several threads at once: a fatal
+// signal then waits for every commit under way, whichever thread it reaches.
+bool commitsFromManyThreads();
 
 // For tests: |hook| is called with the index of each file installTogether
 // has just put in place (null: none).

@@ -18,12 +18,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <ios>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -54,10 +56,20 @@ bool hasWildcard(std::string_view name) {
 bool isHiddenName(std::string_view name) { return !name.empty() && name[0] == '.'; }
 
 // Temporary files still open for writing, removed when a signal ends the
-// program. Fixed slots, so the signal handler touches no allocator.
-constexpr int kTempSlots = 8;
+// program. Fixed slots, so the signal handler touches no allocator; several
+// threads may write files at once, so a slot is claimed atomically: free,
+// being filled, holding a path.
+constexpr int kTempSlots = 32;
+enum SlotState : int { kSlotFree, kSlotFilling, kSlotHeld };
 char tempSlots[kTempSlots][PATH_MAX];
-volatile sig_atomic_t tempUsed[kTempSlots];
+std::atomic<int> tempUsed[kTempSlots];
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
+
+// The commits under way on any thread, and a fatal signal that came during
+// one: the program ends by it only once the last commit is done, so that no
+// pair is left half in place whichever thread the signal reached.
+std::atomic<int> commitsRunning{0};
+std::atomic<int> deferredSignal{0};
 
 // The terminal mode to restore when a signal ends a key wait.
 int keyboardFd = -1;
@@ -102,10 +114,13 @@ void drainKey(unsigned char first) {
 }
 
 void onFatalSignal(int signal) {
+  // The thread that ends the last commit sends the signal again.
+  deferredSignal.store(signal);
+  if (commitsRunning.load() > 0) return;
   // Nothing is left to do when one of these calls fails: the program ends.
   if (terminalRaw) (void)::tcsetattr(keyboardFd, TCSANOW, &savedMode);
   for (int i = 0; i < kTempSlots; ++i)
-    if (tempUsed[i]) (void)::unlink(tempSlots[i]);
+    if (tempUsed[i].load() == kSlotHeld) (void)::unlink(tempSlots[i]);
   (void)::signal(signal, SIG_DFL);
   (void)::raise(signal);
 }
@@ -122,41 +137,59 @@ void blockFatalSignals(sigset_t& previous) {
 }
 
 void installSignalHandlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  // Past a file-size limit a write then fails with EFBIG and is reported
-  // like any write error, instead of ending the program with the temporary
-  // files left.
-  struct sigaction sizeLimit {};
-  ::sigaction(SIGXFSZ, nullptr, &sizeLimit);
-  if (sizeLimit.sa_handler == SIG_DFL) (void)::signal(SIGXFSZ, SIG_IGN);
-  for (int signal : kFatalSignals) {
-    struct sigaction action {};
-    action.sa_handler = onFatalSignal;
-    sigemptyset(&action.sa_mask);
-    struct sigaction old {};
-    ::sigaction(signal, nullptr, &old);
-    if (old.sa_handler != SIG_IGN) ::sigaction(signal, &action, nullptr);
-  }
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    // Past a file-size limit a write then fails with EFBIG and is reported
+    // like any write error, instead of ending the program with the temporary
+    // files left.
+    struct sigaction sizeLimit {};
+    ::sigaction(SIGXFSZ, nullptr, &sizeLimit);
+    if (sizeLimit.sa_handler == SIG_DFL) (void)::signal(SIGXFSZ, SIG_IGN);
+    for (int signal : kFatalSignals) {
+      struct sigaction action {};
+      action.sa_handler = onFatalSignal;
+      sigemptyset(&action.sa_mask);
+      struct sigaction old {};
+      ::sigaction(signal, nullptr, &old);
+      if (old.sa_handler != SIG_IGN) ::sigaction(signal, &action, nullptr);
+    }
+  });
 }
 
 void rememberTemp(const std::string& path) {
   installSignalHandlers();
   if (path.size() >= PATH_MAX) return;
   for (int i = 0; i < kTempSlots; ++i) {
-    if (tempUsed[i]) continue;
+    int expected = kSlotFree;
+    if (!tempUsed[i].compare_exchange_strong(expected, kSlotFilling)) continue;
     path.copy(tempSlots[i], path.size());
     tempSlots[i][path.size()] = '\0';
-    tempUsed[i] = 1;
+    tempUsed[i].store(kSlotHeld);
     return;
   }
 }
 
 void forgetTemp(std::string_view path) {
   for (int i = 0; i < kTempSlots; ++i)
-    if (tempUsed[i] && path == tempSlots[i]) tempUsed[i] = 0;
+    if (tempUsed[i].load() == kSlotHeld && path == tempSlots[i]) tempUsed[i].store(kSlotFree);
 }
+
+// Marks a commit as under way on this thread, whose fatal signals are
+// blocked, for as long as it lives.
+class CommitRunning {
+ public:
+  CommitRunning() { commitsRunning.fetch_add(1); }
+  ~CommitRunning() {
+    // A signal that came meanwhile was held back for this commit, or for
+    // one on another thread: the last to end sends it again.
+    if (commitsRunning.fetch_sub(1) == 1) {
+      const int signal = deferredSignal.load();
+      if (signal != 0) (void)::kill(::getpid(), signal);
+    }
+  }
+  CommitRunning(const CommitRunning&) = delete;
+  CommitRunning& operator=(const CommitRunning&) = delete;
+};
 
 }  // namespace
 
@@ -337,6 +370,23 @@ char separator() { return '/'; }
 
 bool pathFits(std::string_view path) { return path.size() < PATH_MAX; }
 
+namespace {
+
+// True when every component of |path| (after a leading "/") is a name:
+// none is empty, "." or "..".
+bool plainComponents(std::string_view path) {
+  std::size_t start = path.front() == '/' ? 1 : 0;
+  for (;;) {
+    const std::size_t slash = path.find('/', start);
+    const std::string_view component = path.substr(start, slash - start);
+    if (component.empty() || component == "." || component == "..") return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+}  // namespace
+
 bool makeAbsolute(std::string& path) {
   // The program never changes its working directory, and a scan makes
   // every source path absolute: ask the system once.
@@ -348,13 +398,23 @@ bool makeAbsolute(std::string& path) {
     }
     return directory;
   }();
-  // A path that is already absolute and plain (no empty, "." or ".."
-  // component, no trailing slash) stays as it is: a scan asks again for
-  // every source path its workers made absolute.
-  if (path.size() > 1 && path.front() == '/' && path.back() != '/' &&
-      path.find("//") == std::string::npos && path.find("/./") == std::string::npos &&
-      path.find("/../") == std::string::npos && !path.ends_with("/.") && !path.ends_with("/.."))
-    return pathFits(path);
+  // A plain path (no empty, "." or ".." component, no trailing slash) needs
+  // no resolving: an absolute one stays as it is, a relative one goes behind
+  // the working directory. A scan makes every source path absolute.
+  static const bool plainDirectory =
+      workingDirectory == "/" || (!workingDirectory.empty() && workingDirectory.front() == '/' &&
+                                  plainComponents(workingDirectory));
+  if (!path.empty() && plainComponents(path) && (path.front() == '/' || plainDirectory)) {
+    if (path.front() == '/') return pathFits(path);
+    std::string full;
+    full.reserve(workingDirectory.size() + 1 + path.size());
+    full.append(workingDirectory);
+    if (full.back() != '/') full += '/';
+    full.append(path);
+    if (!pathFits(full)) return false;
+    path = std::move(full);
+    return true;
+  }
   std::string full;
   if (path.empty() || path.front() != '/') {
     if (workingDirectory.empty()) return false;
@@ -419,6 +479,18 @@ bool isReplaceable(std::string_view path) {
   // Root may write anything; a file without any write bit is still kept.
   if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
   return ::access(toString(path).c_str(), W_OK) == 0;
+}
+
+bool listEntryNames(std::string_view directory, std::vector<std::string>& names) {
+  names.clear();
+  DIR* dir = ::opendir(directory.empty() ? "." : toString(directory).c_str());
+  if (!dir) return false;
+  while (struct dirent* item = ::readdir(dir)) {
+    std::string_view name(item->d_name);
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  return true;
 }
 
 std::string resolvedDirectoryPath(std::string_view path) {
@@ -521,14 +593,19 @@ bool createTempBeside(std::string_view target, TempFile& temp, bool absent) {
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   // A signal between creating the file and remembering it would leave the
-  // file behind: hold the fatal signals back until it is remembered.
+  // file behind: hold the fatal signals back until it is remembered, on
+  // this thread and, as for a commit, on any other.
   sigset_t previous;
   blockFatalSignals(previous);
-  int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-  if (fd >= 0) {
-    temp.path.assign(buffer.data());
-    temp.handle = fd;
-    rememberTemp(temp.path);
+  int fd = -1;
+  {
+    const CommitRunning running;
+    fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd >= 0) {
+      temp.path.assign(buffer.data());
+      temp.handle = fd;
+      rememberTemp(temp.path);
+    }
   }
   const int error = errno;
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -649,6 +726,10 @@ void syncDirectoriesOf(const std::vector<TempFile*>& temps) {
 
 void (*installHook)(std::size_t) = nullptr;
 
+// Puts |temps| in place, all or none (see installTogether), with the fatal
+// signals blocked; |error| is the reason of a failure.
+bool installAll(const std::vector<TempFile*>& temps, std::size_t& failed, int& error);
+
 }  // namespace
 
 void setInstallHook(void (*hook)(std::size_t installed)) { installHook = hook; }
@@ -656,11 +737,27 @@ void setInstallHook(void (*hook)(std::size_t installed)) { installHook = hook; }
 bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed) {
   sigset_t previous;
   blockFatalSignals(previous);
+  bool all = false;
+  int error = 0;
+  {
+    const CommitRunning running;
+    all = installAll(temps, failed, error);
+  }
+  syncDirectoriesOf(temps);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return all;
+}
+
+bool commitsFromManyThreads() { return true; }
+
+namespace {
+
+bool installAll(const std::vector<TempFile*>& temps, std::size_t& failed, int& error) {
   // The old file of each target stays under a second name until every new
   // file is in place.
   std::vector<std::string> backups(temps.size());
   std::size_t done = 0;
-  int error = 0;
   for (; done < temps.size(); ++done) {
     const TempFile& temp = *temps[done];
     if (temp.replaces && stillReplaceable(temp.target)) {
@@ -700,11 +797,10 @@ bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed) {
     if (k >= done) (void)::unlink(temp.path.c_str());
     forgetTemp(temp.path);
   }
-  syncDirectoriesOf(temps);
-  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-  errno = error;
   return all;
 }
+
+}  // namespace
 
 bool deleteFile(std::string_view path) {
   bool removed = ::unlink(toString(path).c_str()) == 0;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <istream>
 #include <iterator>
+#include <thread>
 #include <utility>
 
 #if defined(_WIN32)
@@ -247,9 +248,20 @@ TEST(Platform, PathsOnPosix) {
     ASSERT_TRUE(platform::makeAbsolute(path)) << given;
     EXPECT_EQ(path, plain) << given;
   }
-  std::string relative = "x/y";
-  ASSERT_TRUE(platform::makeAbsolute(relative));
-  EXPECT_EQ(relative, (fs::current_path() / "x/y").string());
+  // Relative paths go behind the working directory, plain or made plain.
+  const std::string here = fs::current_path().string();
+  const std::pair<const char*, std::string> relatives[] = {
+      {"x/y", here + "/x/y"}, {"x", here + "/x"},        {".x/y.z", here + "/.x/y.z"},
+      {"./x", here + "/x"},   {"x//y/", here + "/x/y"},  {"x/../y", here + "/y"},
+      {"x/.", here + "/x"},   {"..x/y", here + "/..x/y"}};
+  for (const auto& [given, full] : relatives) {
+    std::string path = given;
+    ASSERT_TRUE(platform::makeAbsolute(path)) << given;
+    EXPECT_EQ(path, full) << given;
+  }
+  std::string relativeTooLong = std::string(PATH_MAX, 'a');
+  EXPECT_FALSE(platform::makeAbsolute(relativeTooLong));
+  EXPECT_EQ(relativeTooLong, std::string(PATH_MAX, 'a'));
   std::string tooLong = "/" + std::string(PATH_MAX + 5, 'a');
   std::string before = tooLong;
   EXPECT_FALSE(platform::makeAbsolute(tooLong));
@@ -617,6 +629,34 @@ TEST_F(PlatformFiles, SignalBetweenRenamesWaitsForThePair) {
   EXPECT_EQ(contentOf(a), "new a");
   EXPECT_EQ(contentOf(b), "new b");
   EXPECT_EQ(entriesIn(dir_), entries);
+}
+
+// A signal that reaches another thread while a pair is put in place waits
+// for the pair too: pairs are committed on worker threads.
+TEST_F(PlatformFiles, SignalToAnotherThreadWaitsForThePair) {
+  const std::string a = path("a.inc"), b = path("new.inc");
+  auto commitOnAThread = [&a, &b] {
+    platform::TempFile first = prepared(a, "new a");
+    platform::TempFile second = prepared(b, "new b");
+    // The committing thread holds the signal back: it reaches this one,
+    // which has time to end the program before the second file is in place.
+    platform::setInstallHook([](std::size_t k) {
+      if (k != 0) return;
+      ::kill(::getpid(), SIGINT);
+      ::usleep(200000);
+    });
+    std::thread writer([&first, &second] {
+      std::size_t failed = 0;
+      platform::installTogether({&first, &second}, failed);
+    });
+    writer.join();
+    // The signal comes again once the commit is done and ends the program.
+    for (int wait = 0; wait < 200; ++wait) ::usleep(10000);
+    std::exit(0);
+  };
+  EXPECT_EXIT(commitOnAThread(), ::testing::KilledBySignal(SIGINT), "");
+  EXPECT_EQ(contentOf(a), "new a");
+  EXPECT_EQ(contentOf(b), "new b");
 }
 
 // The permissions are set on the descriptor of the creating call: a link

@@ -565,6 +565,13 @@ bool isReplaceable(std::string_view path) {
   return isPlainFile(attributes) && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
+// Nothing here needs the listing: pairs are written one after the other.
+bool listEntryNames(std::string_view directory, std::vector<std::string>& names) {
+  (void)directory;
+  names.clear();
+  return false;
+}
+
 bool createTempBeside(std::string_view target, TempFile& temp, bool absent) {
   if (interrupted) return false;
   std::string directory = toString(target.substr(0, nameStart(target)));
@@ -742,6 +749,9 @@ void discardTemp(TempFile& temp) {
 }
 
 void setUnnamedTemps(bool allowed) { (void)allowed; }
+
+// The console handler waits for one commit only.
+bool commitsFromManyThreads() { return false; }
 
 bool deleteFile(std::string_view path) {
   bool removed = ::DeleteFileW(systemPath(path).c_str()) != 0;

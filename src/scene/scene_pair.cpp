@@ -18,6 +18,36 @@ bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath
   return true;
 }
 
+bool outputPairAbsent(FileSystem& fs, const std::string& scenePath, const std::string& settingsPath,
+                      const std::string& pagePath) {
+  for (const std::string* path : {&scenePath, &settingsPath, &pagePath}) {
+    if (path->empty()) continue;
+    std::string real, why;
+    bool absent = false;
+    if (!fs.resolveTarget(*path, real, why, absent) || !absent) return false;
+  }
+  return true;
+}
+
+bool createOutputPair(FileSystem& fs, TPOVFile& pair, Reporter& reporter) {
+  const struct {
+    OutputFile* file;
+    FileKind kind;
+    const std::string& path;
+  } files[] = {{&pair.sceneFile, FileKind::Scene, pair.scenePath},
+               {&pair.settingsFile, FileKind::RenderSettings, pair.settingsPath},
+               {&pair.pageFile, FileKind::Page, pair.pagePath}};
+  for (const auto& file : files) {
+    if (file.path.empty()) continue;
+    if (!file.file->open(fs, file.path, true)) {
+      reporter.fileFailed(file.kind, FileFailure::Create, file.path, file.file->failure());
+      closeOutputPair(pair);
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string pagePathFor(const std::string& scenePath) {
   platform::PathParts parts = platform::splitPath(scenePath);
   return platform::mergePath(parts.drive, parts.directory, parts.name, ".html");

@@ -36,6 +36,19 @@ bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath
                     const std::string& settingsPath, Reporter& reporter,
                     const std::string& pagePath = std::string());
 
+// True when nothing at all is at any target of the pair (|pagePath| may be
+// empty): it needs no question, and createOutputPair can make its files.
+bool outputPairAbsent(FileSystem& fs, const std::string& scenePath, const std::string& settingsPath,
+                      const std::string& pagePath);
+
+// Creates the files of |pair|, whose paths are set and whose targets
+// outputPairAbsent found missing, without looking at the targets again (a
+// target that appears meanwhile is left alone when the pair is put in
+// place). Reports a file that cannot be created and returns false; nothing
+// is then left behind. May run on any thread where the file system writes
+// from several.
+bool createOutputPair(FileSystem& fs, TPOVFile& pair, Reporter& reporter);
+
 // Puts the written files in place. Returns false, reporting the file that
 // could not be written, when any is incomplete; all targets then stay.
 bool commitOutputPair(TPOVFile& pair, Reporter& reporter);

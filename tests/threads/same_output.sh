@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Files are scanned and scene cases put together on worker threads; what a
-# run prints and writes must not depend on how many there are. Runs the same
-# jobs held to one processor (no worker threads) and on all of them, and
-# compares everything byte for byte.
+# Files are scanned, scene cases put together and "*" pairs written on
+# worker threads; what a run prints and writes must not depend on how many
+# there are. Runs the same jobs held to one processor (no worker threads)
+# and on all of them, and compares everything byte for byte.
 #   same_output.sh <program> <corpus generator>
 set -u
 program=$(realpath "$1")
@@ -32,9 +32,26 @@ compare_runs() {
   fi
 }
 
+# the same, with each run made twice in its directory: the second replaces
+# the first one's files, answering every question "a"
+compare_second_runs() {
+  rm -rf one all && mkdir one all
+  (cd one && taskset -c 0 "$program" "$@" > /dev/null < /dev/null &&
+    taskset -c 0 "$program" "$@" --yes > stdout.txt < /dev/null)
+  (cd all && "$program" "$@" > /dev/null < /dev/null && "$program" "$@" --yes > stdout.txt < /dev/null)
+  if ! diff -r one all > diff.txt; then
+    echo "FAIL: $* twice: output differs with worker threads"
+    head -20 diff.txt
+    failures=$((failures + 1))
+  else
+    echo "ok: $* twice ($(ls one | wc -l) files, $(wc -l < one/stdout.txt) lines of output)"
+  fi
+}
+
 compare_runs "$work/corpus/*.inc" -R -Oall @names
 compare_runs "$work/corpus/*.inc" -R "-O*" /COLORS
 compare_runs "$work/corpus/*.inc" -R "-O*"
+compare_second_runs "$work/corpus/*.inc" -R "-O*"
 (cd one && "$program" "$work/corpus/*.inc" -R @names > /dev/null < /dev/null)
 cp one/names.lst names.lst
 compare_runs "@$work/names" -Ofromlist
