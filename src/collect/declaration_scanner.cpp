@@ -455,17 +455,28 @@ void takeNames(FileScan& scan, std::size_t found) {
 
 }  // namespace
 
-std::string scanText(std::istream& in, DeclarationKind kind,
-                     const std::function<void(const std::string&)>& onName) {
-  LineReader reader(in);
+namespace {
+
+std::string scanSource(std::streambuf* source, DeclarationKind kind,
+                       const std::function<void(const std::string&)>& onName) {
+  LineReader reader(source);
   DeclarationScan(kind, onName).run(reader);
   return reader.failure();
+}
+
+}  // namespace
+
+std::string scanText(std::istream& in, DeclarationKind kind,
+                     const std::function<void(const std::string&)>& onName) {
+  return scanSource(in.rdbuf(), kind, onName);
 }
 
 FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
                   const std::function<void(std::size_t)>& afterRead) {
   FileScan scan;
-  const std::unique_ptr<std::istream> in = fs.openForReading(path);
+  // A bare stream buffer: a stream costs as much to set up as a small file
+  // costs to scan.
+  const std::unique_ptr<std::streambuf> in = fs.openBuffer(path);
   if (!in) {
     scan.openFailure = fs.openFailure();
     return scan;
@@ -477,12 +488,10 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
   };
   std::string failure;
   if (afterRead) {
-    MeteredReads metered(*in->rdbuf(), afterRead);
-    std::istream meteredIn(&metered);
-    failure = scanText(meteredIn, kind, onName);
+    MeteredReads metered(*in, afterRead);
+    failure = scanSource(&metered, kind, onName);
   } else {
-    // A stream costs as much to set up as a small file costs to scan.
-    failure = scanText(*in, kind, onName);
+    failure = scanSource(in.get(), kind, onName);
   }
   if (!failure.empty()) {
     scan = FileScan();
