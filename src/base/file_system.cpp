@@ -1,8 +1,39 @@
 #include "base/file_system.h"
 
 #include <cstring>
+#include <utility>
 
 #include "base/text_helpers.h"
+
+namespace {
+
+// Reads through the stream buffer of a stream that it owns.
+class StreamReader : public std::streambuf {
+ public:
+  explicit StreamReader(std::unique_ptr<std::istream> in) : in_(std::move(in)) {}
+
+ protected:
+  std::streamsize xsgetn(char* s, std::streamsize n) override {
+    return in_->rdbuf() ? in_->rdbuf()->sgetn(s, n) : 0;
+  }
+  int_type underflow() override {
+    if (xsgetn(&one_, 1) <= 0) return traits_type::eof();
+    setg(&one_, &one_, &one_ + 1);
+    return traits_type::to_int_type(one_);
+  }
+
+ private:
+  std::unique_ptr<std::istream> in_;
+  char one_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<std::streambuf> FileSystem::openBuffer(std::string_view path) {
+  std::unique_ptr<std::istream> in = openForReading(path);
+  if (!in) return nullptr;
+  return std::make_unique<StreamReader>(std::move(in));
+}
 
 bool anyFileMatches(FileSystem& fs, std::string_view pattern) {
   std::vector<platform::DirEntry> entries;

@@ -67,7 +67,10 @@ class FileSystem {
   // Opens the file at |path| for reading as bytes; null when it cannot be
   // opened. May be called from several threads at once.
   virtual std::unique_ptr<std::istream> openForReading(std::string_view path) = 0;
-  // Why the last openForReading on this thread gave null.
+  // As openForReading, but the bare stream buffer, which costs less to set
+  // up when many files are read one after another.
+  virtual std::unique_ptr<std::streambuf> openBuffer(std::string_view path);
+  // Why the last openForReading or openBuffer on this thread gave null.
   virtual std::string openFailure() { return "cannot be opened"; }
 
   // Creates the replacement of |target| beside it; null when no file can be

@@ -56,7 +56,9 @@ BufferPool& bufferPool() {
 
 }  // namespace
 
-LineReader::LineReader(std::istream& in) : source_(in.rdbuf()), buffer_(bufferPool().take()) {}
+LineReader::LineReader(std::istream& in) : LineReader(in.rdbuf()) {}
+
+LineReader::LineReader(std::streambuf* source) : source_(source), buffer_(bufferPool().take()) {}
 
 LineReader::~LineReader() { bufferPool().give(std::move(buffer_)); }
 

@@ -18,6 +18,8 @@ constexpr std::size_t kTextLineLimit = 254;
 class LineReader {
  public:
   explicit LineReader(std::istream& in);
+  // Reads |source| (null: an empty input).
+  explicit LineReader(std::streambuf* source);
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;

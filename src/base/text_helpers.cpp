@@ -1,5 +1,8 @@
 #include "base/text_helpers.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/platform.h"
 
 namespace {
@@ -49,8 +52,19 @@ bool isControl(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; 
 }  // namespace
 
 bool hasControlCharacter(std::string_view text) {
-  for (char c : text)
-    if (isControl(c)) return true;
+  // Eight bytes at a time (every listed path is looked at): a byte below
+  // 32 sets its top bit in (x - 0x20...) & ~x, as a byte 127 does in the
+  // same test on x ^ 0x7f... for zero; bytes above 127 set none.
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  std::size_t k = 0;
+  for (; k + 8 <= text.size(); k += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, text.data() + k, 8);
+    const std::uint64_t deleted = x ^ (0x7f * kOnes);
+    if ((((x - 0x20 * kOnes) & ~x) | ((deleted - kOnes) & ~deleted)) & kTops) break;
+  }
+  for (; k < text.size(); ++k)
+    if (isControl(text[k])) return true;
   return false;
 }
 

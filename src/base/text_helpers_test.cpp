@@ -106,6 +106,16 @@ TEST(TextChecks, ControlCharactersShownInCaretForm) {
   EXPECT_FALSE(hasControlCharacter("a b\xC3\xA4~"));
   EXPECT_TRUE(hasControlCharacter("a\tb"));
   EXPECT_TRUE(hasControlCharacter("a\x7F"));
+  // Every byte value at every place of a text longer than eight bytes.
+  for (int c = 0; c < 256; ++c) {
+    for (std::size_t at = 0; at < 19; ++at) {
+      std::string text(19, 'a');
+      text[at] = static_cast<char>(c);
+      EXPECT_EQ(hasControlCharacter(text), c < 32 || c == 127) << c << " at " << at;
+    }
+  }
+  EXPECT_FALSE(hasControlCharacter(std::string(40, '\xFF')));
+  EXPECT_FALSE(hasControlCharacter("\x80\x9F\xA0\x7E !~\xFF\x80"));
   EXPECT_EQ(terminalSafe("plain \xC3\xA4 text"), "plain \xC3\xA4 text");
   EXPECT_EQ(terminalSafe("a\nb\x1B[2Jc\x7F\rd"), "a^Jb^[[2Jc^?^Md");
   EXPECT_EQ(terminalSafe(std::string_view("x\0y", 3)), "x^@y");

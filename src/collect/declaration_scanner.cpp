@@ -183,7 +183,9 @@ void DeclarationScan::run(LineReader& reader) {
     const char* p = first;
     BlockBytes bytes = wantedBytes();
     // Whole blocks, the last of which may start here.
-    const char* const wholeStop = last ? end - kBlockSize + 1 : stop;
+    const char* const wholeStop = !last                       ? stop
+                                  : held.size() >= kBlockSize ? end - kBlockSize + 1
+                                                              : first;
     while (p < stop) {
       std::uint64_t at = heldAt + static_cast<std::uint64_t>(p - first);
       BlockMasks masks;
@@ -280,6 +282,48 @@ bool DeclarationScan::passBlocks(BlockBytes wanted, const char*& p, const char* 
 const char* DeclarationScan::readTokens(const char* p, const char* const end,
                                         std::uint64_t pieceEndAt) {
   char remembered = kNone;
+  // Most marks outside comments start "#declare": its two tokens in one
+  // step, leaving what they would leave.
+  if (*p == '#' && depth_ == 0 && !declarePending() && end - p > 8 &&
+      std::memcmp(p + 1, "declare", 7) == 0 && classOf(p[8]) != kWordByte) {
+    remembered = '#';
+    deprecatedStep_ = kNoPrefix;
+    h1_ = kDeclareWord;
+    h2_ = h3_ = kOther;
+    p += 8;
+    // Then, as most declarations go on, a plain name and '=' behind single
+    // spaces; anything else is left to the token loop.
+    const char* q = p;
+    while (q < end && *q == ' ') ++q;
+    if (q < end && classOf(*q) == kWordByte && *q > '9') {
+      const char* const nameEnd = wordEnd(q + 1, end);
+      const std::string_view name(q, static_cast<std::size_t>(nameEnd - q));
+      if (name != "declare" && name != "deprecated" && name != typeWord_ &&
+          !(rgbFamily_ && isRgbWord(name))) {
+        candidate_.assign(name);
+        h1_ = kIdentifier;
+        h2_ = kDeclareWord;
+        p = nameEnd;
+        for (q = p; q < end && *q == ' ';) ++q;
+        if (q < end && *q == '=') {
+          h1_ = kEquals;
+          h2_ = kIdentifier;
+          h3_ = kDeclareWord;
+          p = q + 1;
+        }
+      }
+    }
+  } else if (*p == '/' && end - p > 1 && p[1] == '/') {
+    // A line comment: the first '/' is a token of its own outside comments.
+    if (depth_ == 0) {
+      deprecatedStep_ = kNoPrefix;
+      h3_ = h2_;
+      h2_ = h1_;
+      h1_ = kOther;
+    }
+    ignoredUntil_ = pieceEndAt;
+    return p + 2;
+  }
   for (bool first = true;; first = false) {
     // Between marks nothing can matter while no mark is remembered: in a
     // comment tokens only replace the remembered character; outside one,
@@ -340,7 +384,7 @@ const char* DeclarationScan::readTokens(const char* p, const char* const end,
       cls = c == '=' ? kEquals : kOther;
     } else if (c >= '0' && c <= '9') {
       cls = kOther;
-    } else if (token == "declare" && remembered == '#') {
+    } else if (remembered == '#' && token == "declare") {
       cls = kDeclareWord;
     } else if (token == typeWord_ || (rgbFamily_ && isRgbWord(token))) {
       cls = kTypeWord;
@@ -411,17 +455,28 @@ void takeNames(FileScan& scan, std::size_t found) {
 
 }  // namespace
 
-std::string scanText(std::istream& in, DeclarationKind kind,
-                     const std::function<void(const std::string&)>& onName) {
-  LineReader reader(in);
+namespace {
+
+std::string scanSource(std::streambuf* source, DeclarationKind kind,
+                       const std::function<void(const std::string&)>& onName) {
+  LineReader reader(source);
   DeclarationScan(kind, onName).run(reader);
   return reader.failure();
+}
+
+}  // namespace
+
+std::string scanText(std::istream& in, DeclarationKind kind,
+                     const std::function<void(const std::string&)>& onName) {
+  return scanSource(in.rdbuf(), kind, onName);
 }
 
 FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
                   const std::function<void(std::size_t)>& afterRead) {
   FileScan scan;
-  const std::unique_ptr<std::istream> in = fs.openForReading(path);
+  // A bare stream buffer: a stream costs as much to set up as a small file
+  // costs to scan.
+  const std::unique_ptr<std::streambuf> in = fs.openBuffer(path);
   if (!in) {
     scan.openFailure = fs.openFailure();
     return scan;
@@ -433,12 +488,10 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
   };
   std::string failure;
   if (afterRead) {
-    MeteredReads metered(*in->rdbuf(), afterRead);
-    std::istream meteredIn(&metered);
-    failure = scanText(meteredIn, kind, onName);
+    MeteredReads metered(*in, afterRead);
+    failure = scanSource(&metered, kind, onName);
   } else {
-    // A stream costs as much to set up as a small file costs to scan.
-    failure = scanText(*in, kind, onName);
+    failure = scanSource(in.get(), kind, onName);
   }
   if (!failure.empty()) {
     scan = FileScan();

@@ -405,6 +405,51 @@ TEST(ScanText, AgreesWithThePlainRulesAtBlockPieceAndBufferBorders) {
   }
 }
 
+TEST(ScanText, AgreesWithThePlainRulesWhereDeclarationsAndCommentsStart) {
+  // "#declare NAME =" and "//" are taken in one step where they start a
+  // stretch of tokens; each text leaves that step somewhere else.
+  const char* const texts[] = {
+      "#declare X = texture {}",
+      "#declaredX = texture {}",
+      "#declare_ X = texture {}",
+      "#declare",
+      "#declare X",
+      "#declare X =",
+      "#declare X =\n",
+      "#declare X =\r\ntexture {}",
+      "#declare declare = texture {}",
+      "#declare deprecated = texture {}",
+      "#declare deprecated \"m\" T = texture {}",
+      "#declare texture = texture {}",
+      "#declare rgb = color rgb 1",
+      "#declare srgbt = texture {}",
+      "#declare 9X = texture {}",
+      "#declare\tX\t=\ttexture {}",
+      "#declare  X  =  texture {}",
+      "#declare X texture = texture {}",
+      "#declare X = texture declare Y = texture {}",
+      "#declare X == texture {}",
+      "#declare X = # declare Y = texture {}",
+      "#declare X = // c\ntexture {}",
+      "#declare X // c\n= texture {}",
+      "#declare X = /* c */ texture {}",
+      "#declare X = \"s\" texture {}",
+      "/* #declare X = texture {} */ #declare Y = texture {}",
+      "// #declare X = texture\n#declare Y = texture {}",
+      "//#declare X = texture {}\n#declare Y = texture {}",
+      "x // y\n/ / #declare Z = texture {}",
+      "*/ // c\n#declare A = texture {}",
+      "/* // */ #declare A = texture {}\n*/ #declare B = texture {}",
+      "#declare A =\n// c\ntexture {}",
+      "#declare A = //\n#declare B = texture {}",
+  };
+  for (const char* text : texts) {
+    for (DeclarationKind kind : kAllKinds)
+      EXPECT_EQ(scan(text, kind), referenceScan(text, kind))
+          << kindWords(kind).option << ": " << text;
+  }
+}
+
 TEST(ScanFile, ListsEveryDeclarationAndKeepsEachNameOnce) {
   const struct {
     const char* text;

@@ -95,6 +95,9 @@ class DiskFileSystem : public FileSystem {
     if (!file) return nullptr;
     return std::make_unique<OwningStream>(std::move(file));
   }
+  std::unique_ptr<std::streambuf> openBuffer(std::string_view path) override {
+    return platform::openOrdinaryFile(path);
+  }
   std::string openFailure() override { return platform::lastErrorText(); }
 
   std::unique_ptr<ReplacingFile> createReplacing(std::string_view target, bool absent) override {

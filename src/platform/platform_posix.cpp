@@ -370,6 +370,23 @@ char separator() { return '/'; }
 
 bool pathFits(std::string_view path) { return path.size() < PATH_MAX; }
 
+namespace {
+
+// True when every component of |path| (after a leading "/") is a name:
+// none is empty, "." or "..".
+bool plainComponents(std::string_view path) {
+  std::size_t start = path.front() == '/' ? 1 : 0;
+  for (;;) {
+    const std::size_t slash = path.find('/', start);
+    const std::string_view component = path.substr(start, slash - start);
+    if (component.empty() || component == "." || component == "..") return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+}  // namespace
+
 bool makeAbsolute(std::string& path) {
   // The program never changes its working directory, and a scan makes
   // every source path absolute: ask the system once.
@@ -381,13 +398,23 @@ bool makeAbsolute(std::string& path) {
     }
     return directory;
   }();
-  // A path that is already absolute and plain (no empty, "." or ".."
-  // component, no trailing slash) stays as it is: a scan asks again for
-  // every source path its workers made absolute.
-  if (path.size() > 1 && path.front() == '/' && path.back() != '/' &&
-      path.find("//") == std::string::npos && path.find("/./") == std::string::npos &&
-      path.find("/../") == std::string::npos && !path.ends_with("/.") && !path.ends_with("/.."))
-    return pathFits(path);
+  // A plain path (no empty, "." or ".." component, no trailing slash) needs
+  // no resolving: an absolute one stays as it is, a relative one goes behind
+  // the working directory. A scan makes every source path absolute.
+  static const bool plainDirectory =
+      workingDirectory == "/" || (!workingDirectory.empty() && workingDirectory.front() == '/' &&
+                                  plainComponents(workingDirectory));
+  if (!path.empty() && plainComponents(path) && (path.front() == '/' || plainDirectory)) {
+    if (path.front() == '/') return pathFits(path);
+    std::string full;
+    full.reserve(workingDirectory.size() + 1 + path.size());
+    full.append(workingDirectory);
+    if (full.back() != '/') full += '/';
+    full.append(path);
+    if (!pathFits(full)) return false;
+    path = std::move(full);
+    return true;
+  }
   std::string full;
   if (path.empty() || path.front() != '/') {
     if (workingDirectory.empty()) return false;

@@ -248,9 +248,20 @@ TEST(Platform, PathsOnPosix) {
     ASSERT_TRUE(platform::makeAbsolute(path)) << given;
     EXPECT_EQ(path, plain) << given;
   }
-  std::string relative = "x/y";
-  ASSERT_TRUE(platform::makeAbsolute(relative));
-  EXPECT_EQ(relative, (fs::current_path() / "x/y").string());
+  // Relative paths go behind the working directory, plain or made plain.
+  const std::string here = fs::current_path().string();
+  const std::pair<const char*, std::string> relatives[] = {
+      {"x/y", here + "/x/y"}, {"x", here + "/x"},        {".x/y.z", here + "/.x/y.z"},
+      {"./x", here + "/x"},   {"x//y/", here + "/x/y"},  {"x/../y", here + "/y"},
+      {"x/.", here + "/x"},   {"..x/y", here + "/..x/y"}};
+  for (const auto& [given, full] : relatives) {
+    std::string path = given;
+    ASSERT_TRUE(platform::makeAbsolute(path)) << given;
+    EXPECT_EQ(path, full) << given;
+  }
+  std::string relativeTooLong = std::string(PATH_MAX, 'a');
+  EXPECT_FALSE(platform::makeAbsolute(relativeTooLong));
+  EXPECT_EQ(relativeTooLong, std::string(PATH_MAX, 'a'));
   std::string tooLong = "/" + std::string(PATH_MAX + 5, 'a');
   std::string before = tooLong;
   EXPECT_FALSE(platform::makeAbsolute(tooLong));
