@@ -108,8 +108,8 @@ pairs=$(find pairs -name '*.pov' | wc -l)
 hyperfine -N -i -w 1 -r 5 --output=pipe --export-csv pairs.csv \
   -n pairs --prepare "bash -c 'rm -rf pairs && mkdir pairs'" "$bin pairs-src/*.inc -Opairs/*" \
   -n replace --prepare "bash -c 'rm -rf replace && mkdir replace'" "$floor --replace replace $pairs" \
-  -n replaced "$bin pairs-src/*.inc -Opairs/* --yes" \
-  -n synced "$floor --replace replace $pairs --sync" >/dev/null 2>&1
+  -n replaced --prepare true "$bin pairs-src/*.inc -Opairs/* --yes" \
+  -n synced --prepare true "$floor --replace replace $pairs --sync" >/dev/null 2>&1
 pair=$(median pairs.csv pairs) replace=$(median pairs.csv replace)
 replaced=$(median pairs.csv replaced) synced=$(median pairs.csv synced)
 perItem() { echo "$1 * 1000000 / $pairs" | bc -l; }

@@ -9,6 +9,8 @@ namespace {
 
 // A name set of at most this many names has no index.
 constexpr std::size_t kUnindexedNames = 8;
+// The most names a name set's index makes room for ahead of them.
+constexpr std::size_t kIndexedAhead = 1 << 16;
 
 // Blocks start small, since most lists are short, and grow up to this size.
 constexpr std::size_t kFirstBlock = 256;
@@ -259,12 +261,14 @@ bool TNameSet::insert(std::string_view name) {
     ends_.push_back(text_.size());
     return true;
   }
-  // Keep the index at most half full.
+  // Keep the index at most half full. Once it outgrows what it was made
+  // ready for, so many distinct names have come that it goes straight to
+  // the size for every name room was made for.
   if ((count() + 1) * 2 > slots_.size()) {
     if (slots_.empty() && count() != 0)
       buildIndex(slotsFor(count() + 1));
     else
-      growSlots(slots_);
+      resizeSlots(slots_, std::max(slots_.empty() ? 16 : slots_.size() * 2, slotsFor(roomFor_)));
   }
   const std::uint32_t hash = static_cast<std::uint32_t>(keyedHash(name) >> 32);
   const std::size_t mask = slots_.size() - 1;
@@ -284,7 +288,10 @@ void TNameSet::reserve(std::size_t names, std::size_t bytes) {
   text_.reserve(text_.size() + bytes);
   ends_.reserve(count() + names);
   if (count() + names <= kUnindexedNames) return;
-  const std::size_t size = slotsFor(count() + names);
+  // The index, which is written all over, is made ready for a bounded number
+  // of names only: so many names may be mostly repeats.
+  roomFor_ = count() + names;
+  const std::size_t size = slotsFor(count() + std::min(names, kIndexedAhead));
   if (size <= slots_.size()) return;
   if (slots_.empty())
     buildIndex(size);
@@ -292,7 +299,13 @@ void TNameSet::reserve(std::size_t names, std::size_t bytes) {
     resizeSlots(slots_, size);
 }
 
-void TNameSet::releaseIndex() { std::vector<std::uint64_t>().swap(slots_); }
+void TNameSet::releaseIndex() {
+  std::vector<std::uint64_t>().swap(slots_);
+  roomFor_ = 0;
+  // Room reserved for names that were repeats is given back.
+  if (ends_.capacity() > 2 * ends_.size()) ends_.shrink_to_fit();
+  if (text_.capacity() > 2 * text_.size()) text_.shrink_to_fit();
+}
 
 void TNameSet::buildIndex(std::size_t size) {
   slots_.assign(size, 0);

@@ -63,9 +63,11 @@ class TNameSet {
     return std::string_view(text_).substr(start, ends_[k] - start);
   }
   // Makes room for |names| more names of |bytes| bytes in all, so that
-  // adding them allocates nothing and never rebuilds the index.
+  // adding them allocates nothing and (up to a bounded number of names)
+  // never rebuilds the index.
   void reserve(std::size_t names, std::size_t bytes);
-  // Frees the index, which a complete set no longer needs.
+  // Frees the index, which a complete set no longer needs, and most of the
+  // room reserved but left unused.
   void releaseIndex();
 
  private:
@@ -74,6 +76,7 @@ class TNameSet {
   std::string text_;
   std::vector<std::size_t> ends_;  // where each name ends in text_
   std::vector<std::uint64_t> slots_;
+  std::size_t roomFor_ = 0;  // the names reserve() made room for
 };
 
 // Names gathered in order, repeats included, to be made into a set once

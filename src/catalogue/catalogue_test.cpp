@@ -123,6 +123,18 @@ TEST(NameSet, StaysUniqueWhateverItsIndexWentThrough) {
   const char* first[] = {"T1", "T2", "T3", "T_Longer", "N0"};
   for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(set.at(k), first[k]);
   EXPECT_EQ(set.at(1003), "N999");
+
+  // Room for more names than the index is made ready for, taken by
+  // distinct names (the index grows) or by repeats (the room goes unused).
+  for (const int distinct : {100000, 11}) {
+    TNameSet many;
+    many.reserve(100000, 800000);
+    for (int i = 0; i < 100000; ++i) many.insert("T" + std::to_string(i % distinct));
+    many.releaseIndex();
+    EXPECT_FALSE(many.insert("T7"));
+    ASSERT_EQ(many.count(), static_cast<std::size_t>(distinct));
+    EXPECT_EQ(many.at(static_cast<std::size_t>(distinct) - 1), "T" + std::to_string(distinct - 1));
+  }
 }
 
 TEST(StringList, AppendKeepsRepeats) {
