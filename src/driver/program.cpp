@@ -46,21 +46,25 @@ const std::string* tooLongPath(const RunSettings& settings) {
 // directories with hits.
 std::uint32_t scanSources(FileSystem& fs, const RunSettings& settings, TIncludesListList& catalogue,
                           CountedDirectories& counted, Reporter& reporter) {
-  // A scanned file, with its path put in the stored form on the worker when
-  // it holds declarations, which leaves the listing thread less to do per file.
+  // A scanned file, with the stored form of its path made on the worker
+  // when it holds declarations, which leaves the listing thread less to do
+  // per file. The others keep their path in the plan.
   struct ScannedFile {
     FileScan scan;
-    std::string path;
+    std::string storedPath;
   };
   WalkPlan plan;
   const DeclarationKind kind = settings.kind;
   WorkAhead<ScannedFile> scans(
       [&fs, &plan, kind](std::size_t k, WorkAhead<ScannedFile>::Room& room) {
-        ScannedFile file{scanFile(fs, plan.files[k].path, kind), plan.files[k].path};
-        if (!file.scan.listing.empty()) makeStoredSourcePath(file.path);
+        ScannedFile file{scanFile(fs, plan.files[k].path, kind), std::string()};
+        if (!file.scan.listing.empty()) {
+          file.storedPath = plan.files[k].path;
+          makeStoredSourcePath(file.storedPath);
+        }
         // What the result holds: the listing, about as much again for the
         // names, and the path.
-        room.reserve(sizeof file + 2 * file.scan.listing.size() + file.path.size());
+        room.reserve(sizeof file + 2 * file.scan.listing.size() + file.storedPath.size());
         return file;
       },
       kScanAheadBytes);
@@ -97,7 +101,8 @@ std::uint32_t scanSources(FileSystem& fs, const RunSettings& settings, TIncludes
   std::uint32_t directories = 0;
   for (std::size_t k = 0; scans.hasJob(k); ++k) {
     ScannedFile file = scans.take(k);
-    if (recordScan(file.path, file.scan, catalogue, reporter, true) && countHit(plan, k, counted))
+    std::string& path = file.scan.listing.empty() ? plan.files[k].path : file.storedPath;
+    if (recordScan(path, file.scan, catalogue, reporter, true) && countHit(plan, k, counted))
       ++directories;
   }
   if (walker.thread.joinable()) walker.thread.join();

@@ -18,6 +18,17 @@ namespace platform {
 template <typename SameChar>
 bool matchWildcardWith(std::string_view pattern, std::string_view name, SameChar same) {
   if (pattern == "*.*") pattern = "*";
+  // "*" and a plain tail ("*.inc"), the usual pattern, is a comparison of
+  // the name's end.
+  if (!pattern.empty() && pattern[0] == '*' &&
+      pattern.find_first_of("*?", 1) == std::string_view::npos) {
+    const std::string_view tail = pattern.substr(1);
+    if (name.size() < tail.size()) return false;
+    const std::string_view end = name.substr(name.size() - tail.size());
+    for (std::size_t k = 0; k < tail.size(); ++k)
+      if (!same(tail[k], end[k])) return false;
+    return true;
+  }
   // Greedy match with a single backtrack point, linear for typical patterns.
   std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {

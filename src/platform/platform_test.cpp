@@ -92,6 +92,11 @@ TEST(Platform, WildcardMatching) {
       {"[ab].inc", "a.inc", false},
       {"[ab].inc", "[ab].inc", true},
       {"*", "", true},
+      {"*.inc", ".inc", true},
+      {"*.inc", "inc", false},
+      {"*.inc", "a.inc.bak", false},
+      {"*b.inc", "ab.inc", true},
+      {"*b.inc", "a.inc", false},
   };
   for (const auto& c : cases) {
     bool expected = c.matches;
