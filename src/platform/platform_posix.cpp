@@ -179,6 +179,10 @@ void forgetTemp(std::string_view path) {
 class CommitRunning {
  public:
   CommitRunning() { commitsRunning.fetch_add(1); }
+  // True when a fatal signal came before this commit began: the program
+  // is ending (another thread may already be removing the temporary files),
+  // so the commit must change nothing.
+  bool programEnding() const { return deferredSignal.load() != 0; }
   ~CommitRunning() {
     // A signal that came meanwhile was held back for this commit, or for
     // one on another thread: the last to end sends it again.
@@ -190,6 +194,17 @@ class CommitRunning {
   CommitRunning(const CommitRunning&) = delete;
   CommitRunning& operator=(const CommitRunning&) = delete;
 };
+
+// Waits, doing nothing more, for the fatal signal that is ending the
+// program: its handler runs on this thread or another once no commit is
+// under way.
+[[noreturn]] void awaitProgramEnd() {
+  sigset_t fatal;
+  sigemptyset(&fatal);
+  for (int signal : kFatalSignals) sigaddset(&fatal, signal);
+  ::pthread_sigmask(SIG_UNBLOCK, &fatal, nullptr);
+  for (;;) ::pause();
+}
 
 }  // namespace
 
@@ -598,15 +613,18 @@ bool createTempBeside(std::string_view target, TempFile& temp, bool absent) {
   sigset_t previous;
   blockFatalSignals(previous);
   int fd = -1;
+  bool ending = false;
   {
     const CommitRunning running;
-    fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+    ending = running.programEnding();
+    if (!ending) fd = ::mkostemp(buffer.data(), O_CLOEXEC);
     if (fd >= 0) {
       temp.path.assign(buffer.data());
       temp.handle = fd;
       rememberTemp(temp.path);
     }
   }
+  if (ending) awaitProgramEnd();
   const int error = errno;
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   errno = error;
@@ -738,11 +756,14 @@ bool installTogether(const std::vector<TempFile*>& temps, std::size_t& failed) {
   sigset_t previous;
   blockFatalSignals(previous);
   bool all = false;
+  bool ending = false;
   int error = 0;
   {
     const CommitRunning running;
-    all = installAll(temps, failed, error);
+    ending = running.programEnding();
+    if (!ending) all = installAll(temps, failed, error);
   }
+  if (ending) awaitProgramEnd();
   syncDirectoriesOf(temps);
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   errno = error;

@@ -82,4 +82,40 @@ for delay in 0.02 0.05 0.08 0.1 0.12 0.15 0.2 0.25 0.3 0.4 0.5 0.7; do
 done
 [ "$hits" -gt 0 ] || fail "no signal arrived while the program was running"
 pass "signals at 24 moments ($hits during the run)"
+
+# 3. Signals while "*" pairs are written, several at once on worker threads:
+# every pair is there whole (as the uninterrupted run wrote it) or not at
+# all, and nothing else is left.
+mkdir stars
+for i in $(seq 600); do
+  printf '#declare T_Star_%d = texture { pigment { rgb 1 } }\n' "$i" > "stars/s$i.inc"
+done
+mkdir -p "$WORK/stars-full/out"
+(cd "$WORK/stars-full" && "$BIN/swatcher" "$RUN/stars/*.inc" "-Oout/*" > /dev/null < /dev/null)
+[ -s "$WORK/stars-full/out/s600.ini" ] || fail "the uninterrupted \"*\" run wrote no pairs"
+hits=0
+for delay in 0.01 0.02 0.04 0.06 0.1 0.15; do
+  for signal in TERM INT; do
+    rm -rf out && mkdir out
+    "$BIN/swatcher" "$RUN/stars/*.inc" "-Oout/*" > /dev/null < /dev/null &
+    pid=$!
+    sleep "$delay"
+    kill -s "$signal" "$pid" 2>/dev/null
+    wait "$pid"
+    [ $? -gt 128 ] && hits=$((hits + 1))
+    for f in out/*; do
+      [ -e "$f" ] || continue
+      case $f in
+        *.pov) [ -f "${f%.pov}.ini" ] || fail "SIG$signal after ${delay}s: $f without its render settings file" ;;
+        *.ini) [ -f "${f%.ini}.pov" ] || fail "SIG$signal after ${delay}s: $f without its scene" ;;
+        *) fail "SIG$signal after ${delay}s: $f left behind" ;;
+      esac
+      cmp -s <(sed '2d' "$f") <(sed '2d' "$WORK/stars-full/$f") ||
+        fail "SIG$signal after ${delay}s: $f is not the complete file"
+    done
+    [ -z "$(ls -A out | grep '^\.')" ] || fail "SIG$signal after ${delay}s: hidden files left in out"
+  done
+done
+[ "$hits" -gt 0 ] || fail "no signal arrived while the pairs were written"
+pass "signals at 12 moments of a \"*\" run ($hits during the run)"
 finish
