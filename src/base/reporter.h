@@ -44,6 +44,13 @@ class Reporter {
   // the file really replaced when |path| is a link to it, else empty.
   // Returns false when the user declined.
   virtual bool mayReplace(FileKind kind, std::string_view path, std::string_view linkTarget) = 0;
+  // True when mayReplace for |kind| would now agree without asking or
+  // showing anything (the user answered "all" before), so that a caller
+  // may go on without calling it.
+  virtual bool replacesWithoutAsking(FileKind kind) {
+    (void)kind;
+    return false;
+  }
   // |path| could not be created or written; |reason| says why, as the
   // system does (empty when it gave no reason).
   virtual void fileFailed(FileKind kind, FileFailure failure, std::string_view path,

@@ -48,6 +48,8 @@ bool ConsoleReporter::askOverwrite(FileKind kind, std::string_view question, boo
   return true;
 }
 
+bool ConsoleReporter::replacesWithoutAsking(FileKind kind) { return replaceAll_[indexOf(kind)]; }
+
 bool ConsoleReporter::mayReplace(FileKind kind, std::string_view path,
                                  std::string_view linkTarget) {
   // A link's own file is the one replaced, so the question names it.

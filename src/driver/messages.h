@@ -20,6 +20,7 @@ class ConsoleReporter : public Reporter {
   void sourceListed(std::string_view path, std::string_view listing) override;
   void listFileRead(std::string_view path) override;
   bool mayReplace(FileKind kind, std::string_view path, std::string_view linkTarget) override;
+  bool replacesWithoutAsking(FileKind kind) override;
   void fileFailed(FileKind kind, FileFailure failure, std::string_view path,
                   std::string_view reason) override;
   void fileWritten(FileKind kind, std::string_view path) override;

@@ -216,6 +216,8 @@ class KeptReports : public Reporter {
   }
 
   bool mayReplace(FileKind kind, std::string_view path, std::string_view linkTarget) override {
+    // Agreed already: nothing is shown, so nothing before need wait.
+    if (real_.replacesWithoutAsking(kind)) return true;
     beforeQuestion_();
     handOn();
     return real_.mayReplace(kind, path, linkTarget);
