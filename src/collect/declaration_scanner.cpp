@@ -188,7 +188,7 @@ void DeclarationScan::run(LineReader& reader) {
                                                               : first;
     while (p < stop) {
       std::uint64_t at = heldAt + static_cast<std::uint64_t>(p - first);
-      BlockMasks masks;
+      BlockMasks masks{};
       if (ignoredUntil_ <= at && p < wholeStop) {
         if (!passBlocks(bytes, p, wholeStop, at, masks)) return;
         if (p >= wholeStop) continue;
