@@ -24,14 +24,20 @@ void planWalk(FileSystem& fs, std::string_view pattern, bool recurse, WalkPlan& 
 
   WalkPlan::Listing* listing = &plan.listings.emplace_back();
   listing->directory = parts.drive + parts.directory;
-  bool any = false;
+  // A large directory's files are told in parts, so that they can be
+  // scanned while the rest of its paths are made.
+  constexpr std::size_t kToldAtOnce = 4096;
+  std::size_t untold = 0;
   for (const platform::DirEntry& entry : entries) {
     if (entry.isDirectory) continue;
     plan.files.push_back(
         {platform::mergePath(parts.drive, parts.directory, entry.name, ""), listing});
-    any = true;
+    if (++untold == kToldAtOnce && added) {
+      added();
+      untold = 0;
+    }
   }
-  if (any && added) added();
+  if (untold != 0 && added) added();
 }
 
 bool countHit(const WalkPlan& plan, std::size_t k, CountedDirectories& counted) {

@@ -41,11 +41,12 @@ struct WalkPlan {
   std::deque<Listing> listings;
 };
 
-// Called by planWalk each time it has added the files of one directory.
+// Called by planWalk each time it has added files: after each directory's
+// files, and in between in a large directory.
 using ListingAdded = std::function<void()>;
 
 // Appends the files |pattern| reaches to |plan|, in the order walkFiles
-// visits them, calling |added| (when given) after each directory's files.
+// visits them, calling |added| (when given) as files come.
 void planWalk(FileSystem& fs, std::string_view pattern, bool recurse, WalkPlan& plan,
               const ListingAdded& added = {});
 

@@ -74,6 +74,14 @@ TEST(FileWalker, PlanTellsEachDirectoryOnceItsFilesAreIn) {
   EXPECT_EQ(plan.files[1].listing, plan.files[2].listing);
   EXPECT_EQ(directoryOf(1), r + "a/");
   EXPECT_EQ(directoryOf(3), r);
+
+  // A large directory is told in parts of 4096 files.
+  MemoryFileSystem large;
+  for (int k = 0; k < 9000; ++k) large.addFile(r + "big/f" + std::to_string(k) + ".inc", "");
+  WalkPlan bigPlan;
+  told.clear();
+  planWalk(large, r + "big/*.inc", false, bigPlan, [&] { told.push_back(bigPlan.files.size()); });
+  EXPECT_EQ(told, (std::vector<std::size_t>{4096, 8192, 9000}));
 }
 
 // A directory counts once however many patterns reach it, and only when a
