@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/platform.h"
 
@@ -49,22 +52,43 @@ namespace {
 
 bool isControl(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
 
+#if defined(__SSE2__)
+// The bytes of the sixteen from |p| that are control characters, as a mask.
+unsigned controlBits(const char* p) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(31)), x);
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, _mm_set1_epi8(127)))));
+}
+#endif
+
 }  // namespace
 
 bool hasControlCharacter(std::string_view text) {
-  // Eight bytes at a time (every listed path is looked at): a byte below
-  // 32 sets its top bit in (x - 0x20...) & ~x, as a byte 127 does in the
-  // same test on x ^ 0x7f... for zero; bytes above 127 set none.
+  // Every listed path is looked at, so this goes many bytes at a time.
+  const char* p = text.data();
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  if (n >= 16) {
+    // Sixteen bytes at a time; the last sixteen again cover the rest.
+    for (std::size_t k = 0; k + 16 <= n; k += 16)
+      if (controlBits(p + k) != 0) return true;
+    return controlBits(p + n - 16) != 0;
+  }
+#endif
+  // Eight bytes at a time: a byte below 32 sets its top bit in
+  // (x - 0x20...) & ~x, as a byte 127 does in the same test on x ^ 0x7f...
+  // for zero; bytes above 127 set none.
   constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
   std::size_t k = 0;
-  for (; k + 8 <= text.size(); k += 8) {
+  for (; k + 8 <= n; k += 8) {
     std::uint64_t x;
-    std::memcpy(&x, text.data() + k, 8);
+    std::memcpy(&x, p + k, 8);
     const std::uint64_t deleted = x ^ (0x7f * kOnes);
     if ((((x - 0x20 * kOnes) & ~x) | ((deleted - kOnes) & ~deleted)) & kTops) break;
   }
-  for (; k < text.size(); ++k)
-    if (isControl(text[k])) return true;
+  for (; k < n; ++k)
+    if (isControl(p[k])) return true;
   return false;
 }
 

@@ -106,12 +106,16 @@ TEST(TextChecks, ControlCharactersShownInCaretForm) {
   EXPECT_FALSE(hasControlCharacter("a b\xC3\xA4~"));
   EXPECT_TRUE(hasControlCharacter("a\tb"));
   EXPECT_TRUE(hasControlCharacter("a\x7F"));
-  // Every byte value at every place of a text longer than eight bytes.
-  for (int c = 0; c < 256; ++c) {
-    for (std::size_t at = 0; at < 19; ++at) {
-      std::string text(19, 'a');
-      text[at] = static_cast<char>(c);
-      EXPECT_EQ(hasControlCharacter(text), c < 32 || c == 127) << c << " at " << at;
+  // Every byte value at every place of texts shorter and longer than the
+  // eight or sixteen bytes looked at together.
+  for (const std::size_t size : {7, 8, 15, 16, 19, 40}) {
+    for (int c = 0; c < 256; ++c) {
+      for (std::size_t at = 0; at < size; ++at) {
+        std::string text(size, 'a');
+        text[at] = static_cast<char>(c);
+        EXPECT_EQ(hasControlCharacter(text), c < 32 || c == 127)
+            << c << " at " << at << " of " << size;
+      }
     }
   }
   EXPECT_FALSE(hasControlCharacter(std::string(40, '\xFF')));

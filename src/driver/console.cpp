@@ -11,26 +11,23 @@ Console::Console(std::ostream& out, std::istream& in, bool interactive,
 Console& Console::standard() {
   static const bool terminal = platform::stdoutIsTerminal();
   static const PageKeyboard keyboard{platform::consoleBottomRow, platform::waitForKey};
-  static Console console = [] {
-    Console standard(std::cout, std::cin, terminal,
-                     terminal && platform::openKeyboard() ? &keyboard : nullptr,
-                     platform::noticesOnErrorStream() ? &std::cerr : nullptr);
-    standard.setEchoQuestions(!terminal && platform::posixConventions() &&
-                              platform::terminalAttached());
-    return standard;
+  static Console console(std::cout, std::cin, terminal,
+                         terminal && platform::openKeyboard() ? &keyboard : nullptr,
+                         platform::noticesOnErrorStream() ? &std::cerr : nullptr);
+  static const bool ready = [] {
+    console.setEchoQuestions(!terminal && platform::posixConventions() &&
+                             platform::terminalAttached());
+    console.setBlockWrites(true);
+    return true;
   }();
+  (void)ready;
   return console;
 }
 
 // Console text goes straight to the stream's buffer: nothing here tests the
 // stream's state, and the formatted insertions cost more than the text.
-void Console::write(std::string_view text) {
+void Console::writeToStream(std::string_view text) {
   out_.rdbuf()->sputn(text.data(), static_cast<std::streamsize>(text.size()));
-  if (interactive_) out_.flush();
-}
-
-void Console::endLine() {
-  out_.rdbuf()->sputc('\n');
   if (interactive_) out_.flush();
 }
 
@@ -38,6 +35,7 @@ void Console::pauseAfterLine(bool counting) {
   if (!counting || !keyboard_) return;
   ++pageLines_;
   if (pageLines_ < keyboard_->bottomRow()) return;
+  sendBlock();
   out_ << kPagePrompt;
   out_.flush();
   keyboard_->waitForKey();
@@ -47,7 +45,7 @@ void Console::pauseAfterLine(bool counting) {
 }
 
 char Console::readAnswer() {
-  out_.flush();
+  flush();
   for (;;) {
     int c = in_.get();
     if (c == std::char_traits<char>::eof()) return 'n';
@@ -72,7 +70,7 @@ char Console::askOverwrite(std::string_view question, char preset) {
     return preset;
   }
   if (echoQuestions_ && notices_) {
-    out_.flush();
+    flush();
     *notices_ << question << '\n' << kPrompt;
     notices_->flush();
   }
@@ -82,7 +80,7 @@ char Console::askOverwrite(std::string_view question, char preset) {
 void Console::notice(std::string_view text) {
   if (notices_) {
     // What stands on the console so far comes first on a shared terminal.
-    out_.flush();
+    flush();
     *notices_ << "swatcher: " << text << '\n';
     notices_->flush();
     return;
@@ -93,7 +91,7 @@ void Console::notice(std::string_view text) {
 
 void Console::diagnostic(std::string_view text) {
   if (!notices_) return;
-  out_.flush();
+  flush();
   *notices_ << "swatcher: " << text << '\n';
   notices_->flush();
 }

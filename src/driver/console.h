@@ -3,9 +3,11 @@
 #ifndef SWATCHER_DRIVER_CONSOLE_H_
 #define SWATCHER_DRIVER_CONSOLE_H_
 
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 // How the page prompt reaches the keyboard. Without a keyboard (no terminal)
@@ -18,6 +20,10 @@ struct PageKeyboard {
 // The page prompt and the text that blanks it again afterwards.
 constexpr std::string_view kPagePrompt = ">>> Press a key ";
 constexpr std::string_view kPromptBlanking = "\r                \r";
+
+// With block writes, console text is gathered into blocks of about this size
+// before it goes to the stream: as much as a pipe holds.
+constexpr std::size_t kConsoleBlockBytes = std::size_t{64} * 1024;
 
 class Console {
  public:
@@ -32,10 +38,41 @@ class Console {
   // The process-wide console on standard output and input.
   static Console& standard();
 
-  void write(std::string_view text);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+  ~Console() { sendBlock(); }
+
+  // Gathers the text into blocks of kConsoleBlockBytes that go to the
+  // stream whole, at flush() and before anything is read or told on the
+  // notice stream: far fewer calls into the stream for a long listing. For
+  // output that is not a terminal; a terminal sees every write at once.
+  void setBlockWrites(bool on) {
+    sendBlock();
+    blockWrites_ = on && !interactive_;
+    if (blockWrites_) block_.reserve(kConsoleBlockBytes);
+  }
+
+  void write(std::string_view text) {
+    if (blockWrites_) {
+      block_.append(text);
+      if (block_.size() >= kConsoleBlockBytes) sendBlock();
+      return;
+    }
+    writeToStream(text);
+  }
   // A line feed, flushed on a terminal.
-  void endLine();
-  void flush() { out_.flush(); }
+  void endLine() {
+    if (blockWrites_) {
+      block_.push_back('\n');
+      if (block_.size() >= kConsoleBlockBytes) sendBlock();
+      return;
+    }
+    writeToStream("\n");
+  }
+  void flush() {
+    sendBlock();
+    out_.flush();
+  }
   void line(std::string_view text) {
     write(text);
     endLine();
@@ -70,6 +107,14 @@ class Console {
   void notice(std::string_view text);
 
  private:
+  void writeToStream(std::string_view text);
+  // Hands the gathered block to the stream.
+  void sendBlock() {
+    if (block_.empty()) return;
+    writeToStream(block_);
+    block_.clear();
+  }
+
   std::ostream& out_;
   std::istream& in_;
   bool interactive_;
@@ -77,6 +122,8 @@ class Console {
   std::ostream* notices_;
   bool echoQuestions_ = false;
   int pageLines_ = 1;
+  bool blockWrites_ = false;
+  std::string block_;
 };
 
 #endif  // SWATCHER_DRIVER_CONSOLE_H_
