@@ -59,6 +59,17 @@ const char* stringEnd(const char* p, const char* end) {
   return nullptr;
 }
 
+// True when the eight bytes from |p| are "#declare": one comparison of two
+// words, as the order of the bytes in a word is the same on both sides.
+bool startsDeclare(const char* p) {
+  static constexpr char kWord[8] = {'#', 'd', 'e', 'c', 'l', 'a', 'r', 'e'};
+  std::uint64_t have = 0;
+  std::uint64_t want = 0;
+  std::memcpy(&have, p, sizeof have);
+  std::memcpy(&want, kWord, sizeof want);
+  return have == want;
+}
+
 // Steps of "#declare deprecated [once] "message" NAME =".
 enum DeprecatedStep : int { kNoPrefix = 0, kAfterDeprecated = 1, kAfterOnce = 2 };
 
@@ -84,8 +95,9 @@ BlockMasks masksAt(const char* p, const char* end, BlockBytes wanted) {
 // starts |at| bytes into the input, read as empty: those with no character
 // but a "\r" before their end, and those whose end stands right behind a
 // full piece. The first of them started |lineStart| bytes into the input.
-std::uint32_t emptyLinesIn(const char* p, std::uint64_t at, std::uint64_t lineEnds,
-                           std::uint64_t lineStart) {
+[[gnu::always_inline]] inline std::uint32_t emptyLinesIn(const char* p, std::uint64_t at,
+                                                         std::uint64_t lineEnds,
+                                                         std::uint64_t lineStart) {
   // The first line may have started in an earlier block. Only a line of at
   // most one byte, or one reaching past a piece, can read as empty.
   const int firstEnd = std::countr_zero(lineEnds);
@@ -290,8 +302,8 @@ const char* DeclarationScan::readTokens(const char* p, const char* const end,
   char remembered = kNone;
   // Most marks outside comments start "#declare": its two tokens in one
   // step, leaving what they would leave.
-  if (*p == '#' && depth_ == 0 && !declarePending() && end - p > 8 &&
-      std::memcmp(p + 1, "declare", 7) == 0 && classOf(p[8]) != kWordByte) {
+  if (*p == '#' && depth_ == 0 && !declarePending() && end - p > 8 && startsDeclare(p) &&
+      classOf(p[8]) != kWordByte) {
     remembered = '#';
     deprecatedStep_ = kNoPrefix;
     h1_ = kDeclareWord;
