@@ -9,6 +9,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Runs of blocks without a wanted byte are passed 32 bytes at a time where
+// the processor has AVX2, which is asked at run time. Not on Windows: there
+// the stack is not kept aligned for 32-byte values.
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+#define SWATCHER_QUIET_BLOCKS_AVX2 1
+#include <immintrin.h>
+#endif
 
 // Bytes a block search can look for besides the line ends.
 enum class BlockBytes {
@@ -27,9 +34,9 @@ struct BlockMasks {
 constexpr std::size_t kBlockSize = 64;
 
 #if defined(__SSE2__)
-// The bytes of |bytes| that are one of |wanted|, as a 16-bit mask.
+// The bytes of |bytes| that are one of |wanted|, as 0xFF in a byte of their own.
 template <BlockBytes wanted>
-inline std::uint64_t wantedBits(__m128i bytes) {
+inline __m128i wantedHits(__m128i bytes) {
   __m128i hits;
   if constexpr (wanted == BlockBytes::kMarks) {
     hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')),
@@ -42,7 +49,18 @@ inline std::uint64_t wantedBits(__m128i bytes) {
     // As signed bytes those above 127 are negative.
     hits = _mm_cmpgt_epi8(bytes, _mm_set1_epi8(32));
   }
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  return hits;
+}
+
+// The high bits of the sixteen bytes of |bytes|, as a 16-bit mask.
+inline std::uint64_t bitsOf(__m128i bytes) {
+  return static_cast<unsigned>(_mm_movemask_epi8(bytes));
+}
+
+// The bytes of |bytes| that are one of |wanted|, as a 16-bit mask.
+template <BlockBytes wanted>
+inline std::uint64_t wantedBits(__m128i bytes) {
+  return bitsOf(wantedHits<wanted>(bytes));
 }
 
 inline std::uint64_t lineEndBits(__m128i bytes) {
@@ -76,6 +94,87 @@ inline BlockMasks findInBlock(const char* p) {
   }
   return masks;
 #endif
+}
+
+// As findInBlock, but first tells with one test whether the 64 bytes from
+// |p| hold a line end or a wanted byte at all: most blocks of long lines hold
+// neither, and then |masks| is left alone.
+template <BlockBytes wanted>
+inline bool findAnyInBlock(const char* p, BlockMasks& masks) {
+#if defined(__SSE2__)
+  __m128i bytes[4];
+  __m128i lineEnds[4];
+  __m128i hits[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    bytes[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    lineEnds[i] = _mm_cmpeq_epi8(bytes[i], _mm_set1_epi8('\n'));
+    hits[i] = wantedHits<wanted>(bytes[i]);
+  }
+  const __m128i anyLineEnd =
+      _mm_or_si128(_mm_or_si128(lineEnds[0], lineEnds[1]), _mm_or_si128(lineEnds[2], lineEnds[3]));
+  const __m128i anyHit =
+      _mm_or_si128(_mm_or_si128(hits[0], hits[1]), _mm_or_si128(hits[2], hits[3]));
+  if (_mm_movemask_epi8(_mm_or_si128(anyLineEnd, anyHit)) == 0) return false;
+  masks.lineEnds = bitsOf(lineEnds[0]) | bitsOf(lineEnds[1]) << 16 | bitsOf(lineEnds[2]) << 32 |
+                   bitsOf(lineEnds[3]) << 48;
+  masks.wanted = _mm_movemask_epi8(anyHit) == 0 ? 0
+                                                : bitsOf(hits[0]) | bitsOf(hits[1]) << 16 |
+                                                      bitsOf(hits[2]) << 32 | bitsOf(hits[3]) << 48;
+  return true;
+#else
+  masks = findInBlock<wanted>(p);
+  return (masks.lineEnds | masks.wanted) != 0;
+#endif
+}
+
+#if defined(SWATCHER_QUIET_BLOCKS_AVX2)
+template <BlockBytes wanted>
+__attribute__((target("avx2"))) inline __m256i wantedHits256(__m256i bytes) {
+  if constexpr (wanted == BlockBytes::kMarks) {
+    return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('/')),
+                                           _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('*'))),
+                           _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('#')));
+  } else if constexpr (wanted == BlockBytes::kCommentMarks) {
+    return _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('/')),
+                           _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('*')));
+  } else {
+    return _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(32));
+  }
+}
+
+template <BlockBytes wanted>
+__attribute__((target("avx2"))) const char* skipQuietBlocksAvx2(const char* p, const char* stop) {
+  const __m256i lineEnd = _mm256_set1_epi8('\n');
+  for (; p < stop; p += kBlockSize) {
+    const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const __m256i any = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(b0, lineEnd), _mm256_cmpeq_epi8(b1, lineEnd)),
+        _mm256_or_si256(wantedHits256<wanted>(b0), wantedHits256<wanted>(b1)));
+    if (!_mm256_testz_si256(any, any)) break;
+  }
+  // Back from 32-byte values to 16-byte ones without a penalty.
+  _mm256_zeroupper();
+  return p;
+}
+
+inline bool haveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+#endif
+
+// The first block of the blocks of 64 bytes from |p| on, before |stop|, that
+// holds a line end or a wanted byte, or the first block from |stop| on. The
+// bytes of every block that starts before |stop| must be readable.
+template <BlockBytes wanted>
+inline const char* skipQuietBlocks(const char* p, const char* stop) {
+#if defined(SWATCHER_QUIET_BLOCKS_AVX2)
+  if (haveAvx2()) return skipQuietBlocksAvx2<wanted>(p, stop);
+#endif
+  BlockMasks masks{};
+  while (p < stop && !findAnyInBlock<wanted>(p, masks)) p += kBlockSize;
+  return p;
 }
 
 // The first byte from |p| on that is no word byte (letter, digit or '_'),

@@ -255,9 +255,15 @@ bool DeclarationScan::passBlocks(const char*& p, const char* const stop, std::ui
   std::uint64_t lineStart = lineStart_;
   std::uint32_t emptyLines = emptyLines_;
   for (; p < stop; p += kBlockSize, at += kBlockSize) {
-    masks = findInBlock<wanted>(p);
+    if (!findAnyInBlock<wanted>(p, masks)) {
+      // Blocks with nothing in them come in runs, in long lines.
+      const char* const next = skipQuietBlocks<wanted>(p + kBlockSize, stop);
+      at += static_cast<std::uint64_t>(next - p) - kBlockSize;
+      p = next - kBlockSize;
+      continue;
+    }
     if (masks.wanted != 0) break;
-    if (masks.lineEnds != 0) {
+    {
       emptyLines += emptyLinesIn(p, at, masks.lineEnds, lineStart);
       if (emptyLines >= kEmptyLineLimit) return false;
       lineStart = at + static_cast<std::uint64_t>(64 - std::countl_zero(masks.lineEnds));
