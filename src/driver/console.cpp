@@ -1,5 +1,6 @@
 #include "driver/console.h"
 
+#include <cstring>
 #include <iostream>
 
 #include "platform/platform.h"
@@ -22,6 +23,20 @@ Console& Console::standard() {
   }();
   (void)ready;
   return console;
+}
+
+void Console::writeOnward(std::string_view text) {
+  if (!blockWrites_) {
+    writeToStream(text);
+    return;
+  }
+  sendBlock();
+  if (text.size() >= block_.size()) {
+    writeToStream(text);
+    return;
+  }
+  std::memcpy(block_.data(), text.data(), text.size());
+  used_ = text.size();
 }
 
 // Console text goes straight to the stream's buffer: nothing here tests the

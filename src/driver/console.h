@@ -4,6 +4,7 @@
 #define SWATCHER_DRIVER_CONSOLE_H_
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -49,26 +50,20 @@ class Console {
   void setBlockWrites(bool on) {
     sendBlock();
     blockWrites_ = on && !interactive_;
-    if (blockWrites_) block_.reserve(kConsoleBlockBytes);
+    if (blockWrites_) block_.resize(kConsoleBlockBytes);
   }
 
   void write(std::string_view text) {
-    if (blockWrites_) {
-      block_.append(text);
-      if (block_.size() >= kConsoleBlockBytes) sendBlock();
+    // Most texts fit in the block: a copy, no call into the stream.
+    if (blockWrites_ && text.size() <= block_.size() - used_) {
+      std::memcpy(block_.data() + used_, text.data(), text.size());
+      used_ += text.size();
       return;
     }
-    writeToStream(text);
+    writeOnward(text);
   }
   // A line feed, flushed on a terminal.
-  void endLine() {
-    if (blockWrites_) {
-      block_.push_back('\n');
-      if (block_.size() >= kConsoleBlockBytes) sendBlock();
-      return;
-    }
-    writeToStream("\n");
-  }
+  void endLine() { write("\n"); }
   void flush() {
     sendBlock();
     out_.flush();
@@ -108,11 +103,13 @@ class Console {
 
  private:
   void writeToStream(std::string_view text);
+  // |text| where it does not fit in the block: the block goes first.
+  void writeOnward(std::string_view text);
   // Hands the gathered block to the stream.
   void sendBlock() {
-    if (block_.empty()) return;
-    writeToStream(block_);
-    block_.clear();
+    if (used_ == 0) return;
+    writeToStream(std::string_view(block_.data(), used_));
+    used_ = 0;
   }
 
   std::ostream& out_;
@@ -123,7 +120,8 @@ class Console {
   bool echoQuestions_ = false;
   int pageLines_ = 1;
   bool blockWrites_ = false;
-  std::string block_;
+  std::string block_;  // kConsoleBlockBytes long with block writes
+  std::size_t used_ = 0;
 };
 
 #endif  // SWATCHER_DRIVER_CONSOLE_H_

@@ -94,10 +94,12 @@ TEST(Console, BlockWritesKeepTextUntilItMustShow) {
       written += piece.size();
     }
     EXPECT_EQ(out.str(), "");
-    console.write(piece);  // the block is full: it goes whole
-    EXPECT_EQ(out.str().size(), written + piece.size());
+    console.write(piece);  // no room for it: the block goes whole first
+    EXPECT_EQ(out.str(), std::string(written, 'x'));
+    console.write(std::string(kConsoleBlockBytes, 'y'));  // too long for any block
+    EXPECT_EQ(out.str().size(), written + piece.size() + kConsoleBlockBytes);
     console.line("rest");
-    EXPECT_EQ(out.str().size(), written + piece.size());
+    EXPECT_EQ(out.str().size(), written + piece.size() + kConsoleBlockBytes);
   }
   EXPECT_EQ(out.str().substr(out.str().size() - 5), "rest\n");  // sent as the console ends
 
