@@ -26,8 +26,8 @@ std::string sourceText(int declarations) {
   return text;
 }
 
-void BM_ScanText(benchmark::State& state) {
-  const std::string text = sourceText(static_cast<int>(state.range(0)));
+// Scans |text| for textures once per iteration of |state|.
+void scanEachIteration(benchmark::State& state, const std::string& text) {
   std::size_t found = 0;
   for (auto _ : state) {
     std::istringstream in(text);
@@ -35,6 +35,11 @@ void BM_ScanText(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(found);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_ScanText(benchmark::State& state) {
+  const std::string text = sourceText(static_cast<int>(state.range(0)));
+  scanEachIteration(state, text);
 }
 BENCHMARK(BM_ScanText)->Arg(1000)->Arg(10000);
 
@@ -45,13 +50,7 @@ void BM_ScanLongLine(benchmark::State& state) {
   std::string text = "#declare T_Before = texture { T_Stone1 }\n  ";
   while (text.size() < static_cast<std::size_t>(state.range(0))) text += "<0.125, 0.250, 0.375>, ";
   text += "\n#declare T_After = texture { T_Stone2 }\n";
-  std::size_t found = 0;
-  for (auto _ : state) {
-    std::istringstream in(text);
-    scanText(in, DeclarationKind::Texture, [&found](const std::string&) { ++found; });
-  }
-  benchmark::DoNotOptimize(found);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  scanEachIteration(state, text);
 }
 BENCHMARK(BM_ScanLongLine)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
 
@@ -63,13 +62,7 @@ void BM_ScanPlainLines(benchmark::State& state) {
     text += "  pigment { rgb <0.1, 0.2, " + std::to_string(i % 997) + "> }\n";
     if (i % 12 == 0) text += "\n";
   }
-  std::size_t found = 0;
-  for (auto _ : state) {
-    std::istringstream in(text);
-    scanText(in, DeclarationKind::Texture, [&found](const std::string&) { ++found; });
-  }
-  benchmark::DoNotOptimize(found);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  scanEachIteration(state, text);
 }
 BENCHMARK(BM_ScanPlainLines)->Arg(1 << 20);
 

@@ -1,5 +1,7 @@
 #include "scene/scene_pair.h"
 
+#include <array>
+
 #include "platform/platform.h"
 
 bool openOutputPair(FileSystem& fs, TPOVFile& pair, const std::string& scenePath,
@@ -29,14 +31,26 @@ bool outputPairAbsent(FileSystem& fs, const std::string& scenePath, const std::s
   return true;
 }
 
+namespace {
+
+// The files of a pair, each with its kind and path; the page's path is
+// empty when the pair has no page.
+struct PairFile {
+  OutputFile* file;
+  FileKind kind;
+  const std::string& path;
+};
+
+std::array<PairFile, 3> pairFiles(TPOVFile& pair) {
+  return {{{&pair.sceneFile, FileKind::Scene, pair.scenePath},
+           {&pair.settingsFile, FileKind::RenderSettings, pair.settingsPath},
+           {&pair.pageFile, FileKind::Page, pair.pagePath}}};
+}
+
+}  // namespace
+
 bool createOutputPair(FileSystem& fs, TPOVFile& pair, Reporter& reporter) {
-  const struct {
-    OutputFile* file;
-    FileKind kind;
-    const std::string& path;
-  } files[] = {{&pair.sceneFile, FileKind::Scene, pair.scenePath},
-               {&pair.settingsFile, FileKind::RenderSettings, pair.settingsPath},
-               {&pair.pageFile, FileKind::Page, pair.pagePath}};
+  const std::array<PairFile, 3> files = pairFiles(pair);
   for (const auto& file : files) {
     if (file.path.empty()) continue;
     if (!file.file->open(fs, file.path, true)) {
@@ -57,13 +71,7 @@ bool commitOutputPair(TPOVFile& pair, Reporter& reporter) {
   // The files of a pair are put in place together or not at all; the report
   // names the first file that could not be written or put in place, with
   // the reason.
-  const struct {
-    OutputFile* file;
-    FileKind kind;
-    const std::string& path;
-  } files[] = {{&pair.sceneFile, FileKind::Scene, pair.scenePath},
-               {&pair.settingsFile, FileKind::RenderSettings, pair.settingsPath},
-               {&pair.pageFile, FileKind::Page, pair.pagePath}};
+  const std::array<PairFile, 3> files = pairFiles(pair);
   const std::size_t count = pair.pagePath.empty() ? 2 : 3;
   std::vector<OutputFile*> together;
   for (std::size_t k = 0; k < count; ++k) together.push_back(files[k].file);
