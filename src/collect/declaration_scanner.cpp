@@ -468,6 +468,9 @@ constexpr std::size_t kStackListingBytes = 16384;
 // where the lines of the first kStackNames names start.
 class FoundNames {
  public:
+  // The line starts and the buffer are not cleared: only what was written is
+  // read, and a file has to pay for no more than that.
+  // cppcheck-suppress uninitMemberVar
   explicit FoundNames(std::string& listing) : listing_(listing) {}
   FoundNames(const FoundNames&) = delete;
   FoundNames& operator=(const FoundNames&) = delete;
@@ -483,7 +486,7 @@ class FoundNames {
     if (length_ <= kStackListingBytes) {
       char* const line = buffer_ + length_ - lineSize;
       std::memcpy(line, kListingIndent.data(), kListingIndent.size());
-      std::memcpy(line + kListingIndent.size(), name.data(), name.size());
+      std::copy_n(name.data(), name.size(), line + kListingIndent.size());
       line[lineSize - 1] = '\n';
       return;
     }
