@@ -24,7 +24,7 @@
 #include "platform/platform.h"
 
 // Most worker threads one WorkAhead starts.
-constexpr unsigned kMaxWorkThreads = 8;
+constexpr unsigned kMaxWorkThreads = 16;
 
 template <typename Result>
 class WorkAhead {
@@ -53,8 +53,8 @@ class WorkAhead {
 
   // Runs |job| for each job added with addJobs(). The jobs running or done
   // but not yet taken hold at most |budget| bytes of room between them (one
-  // job alone may hold more). |threads| 0 picks one per processor; with one
-  // thread, take() runs the job in the caller. |job| must be safe to run on
+  // job alone may hold more). |threads| 0 picks one per processor but one;
+  // with one thread, take() runs the job in the caller. |job| must be safe to run on
   // several threads.
   WorkAhead(Job job, std::uint64_t budget, unsigned threads = 0)
       : WorkAhead(std::move(job), budget, threads, kUnknownCount) {}
@@ -73,14 +73,23 @@ class WorkAhead {
     roomFreed_.notify_all();
     jobsAdded_.notify_all();
     for (std::thread& worker : workers_) worker.join();
+    for (std::size_t k = 0; k < slotsBuilt_; ++k) std::destroy_at(&slots_[k]);
+    if (slots_ != nullptr) std::allocator<Slot>().deallocate(slots_, slotCount_);
   }
 
   WorkAhead(const WorkAhead&) = delete;
   WorkAhead& operator=(const WorkAhead&) = delete;
 
   // Jobs 0 .. |count| - 1 may run; |count| never shrinks. Whatever the jobs
-  // read for them must be in place before.
+  // read for them must be in place before. Called from one thread only.
   void addJobs(std::size_t count) {
+    if (!inCaller_) {
+      for (; slotsBuilt_ < std::min(count, slotCount_); ++slotsBuilt_)
+        std::construct_at(&slots_[slotsBuilt_]);
+      // A worker for every few jobs known, up to the number of threads:
+      // starting threads costs more than a handful of small files.
+      startWorkers(static_cast<unsigned>(std::min<std::size_t>(mostWorkers_, 1 + count / 4)));
+    }
     added_ = count;
     const bool caller = callerWaits_, workers = idleWorkers_ > 0;
     if (!caller && !workers) return;
@@ -112,7 +121,7 @@ class WorkAhead {
   // The result of job |k|, an added job; results must be taken in order 0,
   // 1, 2, ... Rethrows what the job threw.
   Result take(std::size_t k) {
-    if (workers_.empty()) {
+    if (inCaller_) {
       Room room(nullptr, k);
       return job_(k, room);
     }
@@ -166,20 +175,27 @@ class WorkAhead {
 
   WorkAhead(Job job, std::uint64_t budget, unsigned threads, std::size_t count)
       : job_(std::move(job)), budget_(budget) {
-    if (threads == 0) threads = platform::processorCount();
+    if (threads == 0) {
+      // One per processor, but one processor is left to the caller, who
+      // takes the results as they come, and to whoever adds the jobs.
+      const unsigned processors = platform::processorCount();
+      threads = processors > 2 ? processors - 1 : processors;
+    }
     threads = std::min(threads, kMaxWorkThreads);
     if (count != kUnknownCount)
       threads = static_cast<unsigned>(std::min<std::size_t>(threads, count));
     if (threads < 2) return;
     threads_ = threads;
-    slots_.reset(new Slot[std::min(count, kSlots)]);
+    mostWorkers_ = threads;
+    // The slots are built as jobs come to need them: a run of a few files
+    // touches only the memory of a few.
+    slotCount_ = std::min(count, kSlots);
+    slots_ = std::allocator<Slot>().allocate(slotCount_);
     workers_.reserve(threads);
-    try {
-      for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { work(); });
-    } catch (const std::system_error&) {
-      // No more threads to be had: the ones started do the work. With none,
-      // take() runs the jobs in the caller.
-    }
+    // One worker now, the others as jobs come (see addJobs). Without it,
+    // take() runs the jobs in the caller.
+    startWorkers(1);
+    inCaller_ = workers_.empty();
   }
 
   void reserve(std::size_t job, std::uint64_t bytes) {
@@ -246,6 +262,16 @@ class WorkAhead {
     }
   }
 
+  // Starts workers until |wanted| run. Where no more threads are to be had,
+  // the ones started do the work.
+  void startWorkers(unsigned wanted) {
+    try {
+      while (workers_.size() < wanted) workers_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      mostWorkers_ = static_cast<unsigned>(workers_.size());
+    }
+  }
+
   // Wakes the caller waiting for a result, if any.
   void wakeCaller() {
     if (waitingFor_ == kNobody) return;
@@ -277,7 +303,11 @@ class WorkAhead {
   const Job job_;
   const std::uint64_t budget_;
   std::size_t threads_ = 1;
-  std::unique_ptr<Slot[]> slots_;                   // job k's result waits in slot k % kSlots
+  unsigned mostWorkers_ = 0;  // the producer's: no more are started
+  bool inCaller_ = true;      // no worker: take() runs the jobs
+  Slot* slots_ = nullptr;     // job k's result waits in slot k % kSlots
+  std::size_t slotCount_ = 0;
+  std::size_t slotsBuilt_ = 0;                      // slots 0 .. slotsBuilt_ - 1 are built
   std::atomic<std::size_t> added_{0};               // jobs that may run
   std::atomic<bool> closed_{false};                 // no more jobs come
   std::atomic<std::size_t> next_{0};                // the next job a worker starts on

@@ -77,9 +77,7 @@ conffiles=$(dpkg-deb -I "$deb" conffiles)
 [ "$conffiles" = /etc/swatcher.ini ] ||
   { echo "FAIL: the conffiles are '$conffiles', expected /etc/swatcher.ini"; failed=1; }
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6; do
-  [[ ", $depends," == *", $library "* ]] || { echo "FAIL: Depends '$depends' lacks $library"; failed=1; }
-done
+[[ ", $depends," == *", libc6 "* ]] || { echo "FAIL: Depends '$depends' lacks libc6"; failed=1; }
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || { echo "FAIL: no Maintainer"; failed=1; }
 description=$(dpkg-deb -f "$deb" Description)
 [ "$(printf '%s\n' "$description" | wc -l)" -gt 1 ] ||
@@ -89,6 +87,11 @@ description=$(dpkg-deb -f "$deb" Description)
 # The packaged files belong to this build.
 version=$(dpkg-deb -f "$deb" Version)
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x failed"
+# The C++ runtime is linked in, or named among the dependencies.
+if command -v objdump > /dev/null &&
+  objdump -p "$work/root/usr/bin/swatcher" | grep -q 'NEEDED *libstdc++'; then
+  [[ ", $depends," == *", libstdc++6 "* ]] || { echo "FAIL: Depends '$depends' lacks libstdc++6"; failed=1; }
+fi
 printed=$("$work/root/usr/bin/swatcher" --version < /dev/null)
 [ "$printed" = "SWATCHER v$version" ] ||
   fail "the packaged program prints '$printed' but the package version is '$version'"
