@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -109,6 +110,21 @@ std::uint64_t keyedHash(std::string_view text) {
   s.round();
   s.round();
   return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+}
+
+TShortHash::TShortHash() {
+  // keyedHash of a counter gives as many key words as needed from the key
+  // drawn for the run.
+  for (std::uint64_t k = 0; k < std::size(key_); ++k) {
+    char counter[sizeof k];
+    std::memcpy(counter, &k, sizeof k);
+    key_[k] = keyedHash(std::string_view(counter, sizeof counter));
+  }
+}
+
+const TShortHash& TShortHash::instance() {
+  static const TShortHash hash;
+  return hash;
 }
 
 std::string_view TStringList::append(std::string_view text) {
@@ -305,6 +321,13 @@ void TNameSet::releaseIndex() {
   // Room reserved for names that were repeats is given back.
   if (ends_.capacity() > 2 * ends_.size()) ends_.shrink_to_fit();
   if (text_.capacity() > 2 * text_.size()) text_.shrink_to_fit();
+}
+
+void TNameSet::assignDistinct(std::string text, std::vector<std::size_t> ends) {
+  text_ = std::move(text);
+  ends_ = std::move(ends);
+  std::vector<std::uint64_t>().swap(slots_);
+  roomFor_ = 0;
 }
 
 void TNameSet::buildIndex(std::size_t size) {

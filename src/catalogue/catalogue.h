@@ -4,8 +4,10 @@
 #ifndef SWATCHER_CATALOGUE_CATALOGUE_H_
 #define SWATCHER_CATALOGUE_CATALOGUE_H_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -41,6 +43,67 @@ class TStringList {
 // the indexes below stay linear whatever names a file holds.
 std::uint64_t keyedHash(std::string_view text);
 
+// The longest text that TShortHash takes.
+constexpr std::size_t kShortHashBytes = 256;
+
+// A keyed hash of texts of at most kShortHashBytes, far cheaper than
+// keyedHash, for tables that hold a bounded number of texts: the sum, modulo
+// 2^64, of the text's length and its 4-byte pieces (zero-padded) each times a
+// 64-bit key drawn once per run, of which the upper 32 bits are taken. Two
+// different texts share a value with a chance of 2^-32 whatever the texts,
+// as the key is unknown to whoever chose them.
+class TShortHash {
+ public:
+  // The hash of the run.
+  static const TShortHash& instance();
+
+  // |text| holds at most kShortHashBytes.
+  std::uint32_t operator()(std::string_view text) const {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    std::uint64_t sum = key_[0] + key_[1] * left;
+    const std::uint64_t* key = key_ + 2;
+    for (; left >= 8; p += 8, left -= 8, key += 2) sum += keyedPair(load8(p), key);
+    if (left != 0) sum += keyedPair(tail(p, left, text.size()), key);
+    return static_cast<std::uint32_t>(sum >> 32);
+  }
+
+ private:
+  TShortHash();
+  static std::uint64_t load8(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  }
+  static std::uint64_t load4(const char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  }
+  // The last |left| (1 to 7) bytes of a text of |size| bytes, from |p| on,
+  // as a word whose other bytes are 0. Each byte is read where it is; the
+  // loads overlap rather than go past the text.
+  static std::uint64_t tail(const char* p, std::size_t left, std::size_t size) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (size >= 8) return load8(p + left - 8) >> (8 * (8 - left));
+      if (left >= 4) return load4(p) | load4(p + left - 4) << (8 * (left - 4));
+      const auto byte = [p](std::size_t i) {
+        return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+      };
+      return byte(0) | byte(left / 2) | byte(left - 1);
+    } else {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, left);
+      return word;
+    }
+  }
+  static std::uint64_t keyedPair(std::uint64_t word, const std::uint64_t* key) {
+    return key[0] * (word & 0xFFFFFFFFu) + key[1] * (word >> 32);
+  }
+  // The constant term, the length's factor, then one per 4-byte piece.
+  std::uint64_t key_[2 + kShortHashBytes / 4];
+};
+
 // keyedHash for the standard containers.
 struct KeyedHash {
   std::size_t operator()(const std::string& text) const {
@@ -69,6 +132,10 @@ class TNameSet {
   // Frees the index, which a complete set no longer needs, and most of the
   // room reserved but left unused.
   void releaseIndex();
+  // Makes the set the names held back to back in |text|, name k ending at
+  // |ends|[k], with no index. The names must differ from one another: for a
+  // caller that has told repeats apart already.
+  void assignDistinct(std::string text, std::vector<std::size_t> ends);
 
  private:
   // Places every name in an index of |size| slots (a power of two).

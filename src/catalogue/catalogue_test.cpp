@@ -160,6 +160,26 @@ TEST(KeyedHash, EveryByteAndTheLengthCount) {
   EXPECT_EQ(keyedHash("T_Stone1"), keyedHash(std::string("T_Stone1")));
 }
 
+TEST(ShortHash, EveryByteAndTheLengthCount) {
+  // Texts of every length up to two words and a piece, each against the same
+  // text with one byte changed (every position, as the shorter texts are
+  // read in overlapping loads), and against itself one byte longer.
+  const TShortHash& hash = TShortHash::instance();
+  const std::string base = "T_Stone_wood_1234";
+  for (std::size_t length = 0; length <= base.size(); ++length) {
+    const std::string text = base.substr(0, length);
+    EXPECT_EQ(hash(text), hash(std::string(text))) << text;
+    EXPECT_NE(hash(text), hash(text + '\0')) << text;
+    for (std::size_t i = 0; i < length; ++i) {
+      std::string other = text;
+      other[i] = static_cast<char>(other[i] ^ 0x01);
+      EXPECT_NE(hash(text), hash(other)) << text << " at " << i;
+    }
+  }
+  const std::string longest(kShortHashBytes, 'x');
+  EXPECT_NE(hash(longest), hash(longest.substr(1) + 'y'));
+}
+
 TEST(Catalogue, EarlierSourcesAreFoundAgainAmongMany) {
   // A source named again after others (the index, not the latest source)
   // is joined, under another spelling too where keys ignore case.

@@ -502,22 +502,138 @@ class MeteredReads : public std::streambuf {
 
 // Each line of a file's listing is this indent, a name and a line end.
 constexpr std::string_view kListingIndent = "  ";
+constexpr std::size_t kListingFraming = kListingIndent.size() + 1;
 
-// Fills |scan|'s names from its listing of |found| lines, in one go now that
-// the counts are known: every name is hashed once, and the set is sized once
-// and kept without its index, as the catalogue keeps it.
-void takeNames(FileScan& scan, std::size_t found) {
-  const std::size_t framing = kListingIndent.size() + 1;
-  scan.names.reserve(found, scan.listing.size() - found * framing);
-  const char* p = scan.listing.data();
-  const char* const end = p + scan.listing.size();
+// A file with at most this many declarations has its names told apart in a
+// table on the stack; a file with more, through its set's own index.
+constexpr std::size_t kStackNames = 1024;
+
+// A file's listing is gathered in a buffer of this size on the stack, and
+// only the rest of a longer one in the listing's own growing text: the
+// listing is then allocated once, at its size.
+constexpr std::size_t kStackListingBytes = 16384;
+
+// The declarations of one file as the scan finds them: its listing, and
+// where the lines of the first kStackNames names start.
+class FoundNames {
+ public:
+  // The line starts and the buffer are not cleared: only what was written is
+  // read, and a file has to pay for no more than that.
+  // cppcheck-suppress uninitMemberVar
+  explicit FoundNames(std::string& listing) : listing_(listing) {}
+  FoundNames(const FoundNames&) = delete;
+  FoundNames& operator=(const FoundNames&) = delete;
+
+  void add(const std::string& name) {
+    if (count_ < kStackNames) {
+      starts_[count_] = static_cast<std::uint32_t>(length_);
+      if (name.size() > kShortHashBytes) shortNames_ = false;
+    }
+    ++count_;
+    const std::size_t lineSize = name.size() + kListingFraming;
+    length_ += lineSize;
+    if (length_ <= kStackListingBytes) {
+      char* const line = buffer_ + length_ - lineSize;
+      std::memcpy(line, kListingIndent.data(), kListingIndent.size());
+      std::copy_n(name.data(), name.size(), line + kListingIndent.size());
+      line[lineSize - 1] = '\n';
+      return;
+    }
+    if (listing_.empty()) {
+      listing_.reserve(2 * length_);
+      listing_.assign(buffer_, length_ - lineSize);
+    }
+    listing_.append(kListingIndent).append(name).push_back('\n');
+  }
+
+  // Puts the listing gathered into the listing text.
+  void finish() {
+    if (length_ <= kStackListingBytes) listing_.assign(buffer_, length_);
+  }
+
+  std::size_t count() const { return count_; }
+
+  // Makes |names| the names found, each once, in order; sized once, and
+  // without an index, as the catalogue keeps it. Comes after finish().
+  void takeInto(TNameSet& names);
+
+ private:
+  // A mark on a line start: the line's name came before.
+  static constexpr std::uint32_t kRepeat = std::uint32_t{1} << 31;
+
+  // The name of line |k| of the first kStackNames.
+  std::string_view nameAt(std::size_t k) const {
+    const std::size_t start = (starts_[k] & ~kRepeat) + kListingIndent.size();
+    const std::size_t end = (starts_[k + 1] & ~kRepeat) - 1;
+    return std::string_view(listing_.data() + start, end - start);
+  }
+  void takeThroughIndex(TNameSet& names);
+
+  std::string& listing_;
+  std::size_t count_ = 0;
+  std::size_t length_ = 0;  // of the listing so far
+  bool shortNames_ = true;  // every name among the first kStackNames suits TShortHash
+  std::uint32_t starts_[kStackNames + 1];
+  char buffer_[kStackListingBytes];
+};
+
+void FoundNames::takeInto(TNameSet& names) {
+  if (count_ > kStackNames || !shortNames_) {
+    takeThroughIndex(names);
+    return;
+  }
+  // The names are hashed into a table at most half full (no more than a
+  // bounded number of names, so that its keyed short hash is enough), and
+  // repeats are marked on their line starts.
+  starts_[count_] = static_cast<std::uint32_t>(listing_.size());
+  std::size_t size = 16;
+  while (size < 2 * count_) size *= 2;
+  std::uint64_t slots[2 * kStackNames];
+  std::fill_n(slots, size, 0);
+  const std::size_t mask = size - 1;
+  const TShortHash& hash = TShortHash::instance();
+  std::size_t distinct = 0;
+  std::size_t distinctBytes = 0;
+  for (std::size_t k = 0; k < count_; ++k) {
+    const std::string_view name = nameAt(k);
+    const std::uint32_t h = hash(name);
+    std::size_t i = h & mask;
+    while (slots[i] != 0 && (static_cast<std::uint32_t>(slots[i] >> 32) != h ||
+                             nameAt(static_cast<std::uint32_t>(slots[i]) - 1) != name))
+      i = (i + 1) & mask;
+    if (slots[i] != 0) {
+      starts_[k] |= kRepeat;
+      continue;
+    }
+    slots[i] = (static_cast<std::uint64_t>(h) << 32) | static_cast<std::uint32_t>(k + 1);
+    ++distinct;
+    distinctBytes += name.size();
+  }
+  std::string text;
+  text.reserve(distinctBytes);
+  std::vector<std::size_t> ends;
+  ends.reserve(distinct);
+  for (std::size_t k = 0; k < count_; ++k) {
+    if ((starts_[k] & kRepeat) != 0) continue;
+    text.append(nameAt(k));
+    ends.push_back(text.size());
+  }
+  names.assignDistinct(std::move(text), std::move(ends));
+}
+
+void FoundNames::takeThroughIndex(TNameSet& names) {
+  // Every name is hashed once, into a set sized once now that the counts
+  // are known.
+  names.reserve(count_, listing_.size() - count_ * kListingFraming);
+  const char* p = listing_.data();
+  const char* const end = p + listing_.size();
   while (p < end) {
     const char* name = p + kListingIndent.size();
     const char* lineEnd = static_cast<const char*>(std::memchr(name, '\n', end - name));
-    scan.names.insert(std::string_view(name, static_cast<std::size_t>(lineEnd - name)));
+    names.insert(std::string_view(name, static_cast<std::size_t>(lineEnd - name)));
     p = lineEnd + 1;
   }
-  scan.names.releaseIndex();
+  names.releaseIndex();
 }
 
 }  // namespace
@@ -548,11 +664,8 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
     scan.openFailure = fs.openFailure();
     return scan;
   }
-  std::size_t found = 0;
-  auto onName = [&scan, &found](const std::string& name) {
-    scan.listing.append(kListingIndent).append(name).push_back('\n');
-    ++found;
-  };
+  FoundNames found(scan.listing);
+  auto onName = [&found](const std::string& name) { found.add(name); };
   std::string failure;
   if (afterRead) {
     MeteredReads metered(*in, afterRead);
@@ -565,7 +678,10 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
     scan.failure = std::move(failure);
     return scan;
   }
-  if (found != 0) takeNames(scan, found);
+  if (found.count() != 0) {
+    found.finish();
+    found.takeInto(scan.names);
+  }
   return scan;
 }
 

@@ -474,3 +474,39 @@ TEST(ScanFile, ListsEveryDeclarationAndKeepsEachNameOnce) {
     EXPECT_EQ(names, c.names) << c.listing;
   }
 }
+
+TEST(ScanFile, KeepsEachNameOnceInFilesOfEverySize) {
+  // Files of some names and of more than a table on the stack takes, with
+  // listings shorter and longer than the buffer they are gathered in, names
+  // differing only near their end and repeats near and far: the set is the
+  // names in order of first appearance, the listing every declaration. (1024
+  // lines of 13-byte names make a listing of exactly 16 KiB.)
+  const struct {
+    int declarations;
+    int distinct;
+    std::size_t nameLength;
+  } cases[] = {
+      {9, 3, 2},      {40, 40, 7},  {40, 13, 16},    {1024, 1000, 13},
+      {900, 450, 60}, {1025, 7, 5}, {3000, 2999, 9}, {5000, 5000, 40},
+  };
+  for (const auto& c : cases) {
+    std::string text, listing;
+    Names expected;
+    for (int k = 0; k < c.declarations; ++k) {
+      const int n = k < c.distinct ? k : (k * 7) % c.distinct;
+      std::string name = "T" + std::to_string(n);
+      name.insert(1, c.nameLength > name.size() ? c.nameLength - name.size() : 0, '_');
+      text += "#declare " + name + " = texture {}\n";
+      listing += "  " + name + "\n";
+      if (k < c.distinct) expected.push_back(name);
+    }
+    MemoryFileSystem fs;
+    fs.addFile("/lib/a.inc", text);
+    const FileScan scan = scanFile(fs, "/lib/a.inc", DeclarationKind::Texture);
+    const std::string shown = std::to_string(c.declarations) + " of " + std::to_string(c.distinct);
+    EXPECT_EQ(scan.listing, listing) << shown;
+    Names names;
+    for (std::size_t k = 0; k < scan.names.count(); ++k) names.emplace_back(scan.names.at(k));
+    EXPECT_EQ(names, expected) << shown;
+  }
+}
