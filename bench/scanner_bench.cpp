@@ -43,6 +43,58 @@ void BM_ScanText(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanText)->Arg(1000)->Arg(10000);
 
+// Text like that of the library corpus, about |bytes| long: multi-line
+// texture declarations, one-line colours and arrays, block comments holding
+// a nested comment and fake declarations, and line comments behind code.
+std::string libraryText(std::size_t bytes) {
+  std::string text = "// Texture collection\n// Generated for benchmarks.\n\n";
+  std::uint32_t state = 1;
+  auto below = [&state](std::uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  auto colour = [&below] {
+    return "rgb <0." + std::to_string(below(1000)) + ", 0." + std::to_string(below(1000)) + ", 0." +
+           std::to_string(below(1000)) + ">";
+  };
+  for (int id = 0; text.size() < bytes; ++id) {
+    const std::string number = std::to_string(id);
+    switch (below(10)) {
+      case 0:
+        text += "/* Older versions, kept for reference:\n#declare T_old_" + number +
+                " = texture { pigment { rgb 1 } }\n   /* nested: #declare T_nested = texture {} "
+                "*/\n*/\n\n";
+        break;
+      case 1: text += "#declare C_sand_" + number + " = color " + colour() + ";\n"; break;
+      case 2:
+        text += "#declare Long_" + number + " = array[40] {";
+        for (int i = 0; i < 40; ++i) text += (i ? ", 0." : "0.") + std::to_string(below(1000));
+        text += "}\n";
+        break;
+      case 3:
+        text += "#local Helper = " + std::to_string(below(100)) +
+                " * 2 / 3; // #declare X = texture {}\n";
+        break;
+      default:
+        text += "#declare T_moss_" + number + " =\ntexture {\n  pigment {\n    leopard\n";
+        text += "    color_map {\n";
+        for (int i = 0; i < 3; ++i)
+          text += "      [0." + std::to_string(i * 4) + " " + colour() + "]\n";
+        text += "    }\n    scale 0." + std::to_string(below(1000)) + "\n    turbulence 0." +
+                std::to_string(below(1000)) + "\n  }\n";
+        text += "  finish { ambient 0.1 diffuse 0.7 specular 0.5 roughness 0.02 }\n";
+        if (below(2)) text += "  normal { bumps 0.3 scale 0.05 } // a little relief\n";
+        text += "}\n\n";
+    }
+  }
+  return text;
+}
+
+void BM_ScanLibraryText(benchmark::State& state) {
+  scanEachIteration(state, libraryText(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_ScanLibraryText)->Arg(1 << 20);
+
 // One line of mesh data without a comment mark or a '#', of the given
 // length, between two declarations: the scanner should pass over it at the
 // speed of a byte search, however long it is.

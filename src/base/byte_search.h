@@ -96,6 +96,20 @@ inline BlockMasks findInBlock(const char* p) {
 #endif
 }
 
+// findInBlock's wanted mask alone.
+template <BlockBytes wanted>
+inline std::uint64_t findWantedInBlock(const char* p) {
+#if defined(__SSE2__)
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    bits |= wantedBits<wanted>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)))
+            << (16 * i);
+  return bits;
+#else
+  return findInBlock<wanted>(p).wanted;
+#endif
+}
+
 // As findInBlock, but first tells with one test whether the 64 bytes from
 // |p| hold a line end or a wanted byte at all: most blocks of long lines hold
 // neither, and then |masks| is left alone.

@@ -91,6 +91,24 @@ BlockMasks masksAt(const char* p, const char* end, BlockBytes wanted) {
   return masksAt<BlockBytes::kVisible>(p, end);
 }
 
+template <BlockBytes wanted>
+std::uint64_t wantedAt(const char* p, const char* end) {
+  if (end - p >= static_cast<std::ptrdiff_t>(kBlockSize)) return findWantedInBlock<wanted>(p);
+  char padded[kBlockSize] = {};
+  std::memcpy(padded, p, static_cast<std::size_t>(end - p));
+  return findWantedInBlock<wanted>(padded);
+}
+
+// The wanted mask of the block at |p|, of which only the bytes before |end| count.
+std::uint64_t wantedAt(const char* p, const char* end, BlockBytes wanted) {
+  switch (wanted) {
+    case BlockBytes::kMarks: return wantedAt<BlockBytes::kMarks>(p, end);
+    case BlockBytes::kCommentMarks: return wantedAt<BlockBytes::kCommentMarks>(p, end);
+    case BlockBytes::kVisible: break;
+  }
+  return wantedAt<BlockBytes::kVisible>(p, end);
+}
+
 // How many of the lines ending at |lineEnds| in the block at |p|, which
 // starts |at| bytes into the input, read as empty: those with no character
 // but a "\r" before their end, and those whose end stands right behind a
@@ -134,7 +152,14 @@ class DeclarationScan {
   DeclarationScan(DeclarationKind kind, const std::function<void(const std::string&)>& onName)
       : typeWord_(kindWords(kind).keyword),
         rgbFamily_(kind == DeclarationKind::Color),
-        onName_(onName) {}
+        onName_(onName) {
+    if (typeWord_.size() <= sizeof typeBits_) {
+      std::memcpy(&typeBits_, typeWord_.data(), typeWord_.size());
+      typeMask_ = typeWord_.size() == sizeof typeBits_
+                      ? ~std::uint64_t{0}
+                      : (std::uint64_t{1} << (8 * typeWord_.size())) - 1;
+    }
+  }
 
   void run(LineReader& reader);
 
@@ -170,6 +195,10 @@ class DeclarationScan {
   const std::string_view typeWord_;
   const bool rgbFamily_;
   const std::function<void(const std::string&)>& onName_;
+  // The type word as the bytes of a word, for one comparison; a mask of 0
+  // when it does not fit in one.
+  std::uint64_t typeBits_ = 0;
+  std::uint64_t typeMask_ = 0;
   std::string candidate_;
   int h1_ = kOther, h2_ = kOther, h3_ = kOther;
   int deprecatedStep_ = kNoPrefix;
@@ -244,12 +273,17 @@ void DeclarationScan::run(LineReader& reader) {
             pieceLeft < static_cast<std::uint64_t>(end - from) ? from + pieceLeft : end;
         const char* const next = readTokens(from, pieceEnd, fromAt + pieceLeft);
         const std::ptrdiff_t into = next - p;
-        // Go on in this block while its masks still hold.
         const BlockBytes nextBytes = wantedBytes();
-        if (into >= static_cast<std::ptrdiff_t>(kBlockSize) || nextBytes != bytes) {
+        if (into >= static_cast<std::ptrdiff_t>(kBlockSize)) {
           bytes = nextBytes;
           p = next;
           break;
+        }
+        // Go on in this block; its line ends still hold, its wanted bytes
+        // are found again when others are wanted now.
+        if (nextBytes != bytes) {
+          bytes = nextBytes;
+          masks.wanted = wantedAt(p, end, bytes);
         }
         wanted = masks.wanted & (~std::uint64_t{0} << into);
       }
@@ -299,6 +333,21 @@ bool DeclarationScan::passBlocks(BlockBytes wanted, const char*& p, const char* 
 
 const char* DeclarationScan::readTokens(const char* p, const char* const end,
                                         std::uint64_t pieceEndAt) {
+  // Most declarations go on with the type word as the next token.
+  if (h1_ == kEquals && h2_ == kIdentifier && h3_ == kDeclareWord && depth_ == 0 &&
+      end - p >= static_cast<std::ptrdiff_t>(sizeof typeBits_)) {
+    std::uint64_t have = 0;
+    std::memcpy(&have, p, sizeof have);
+    const std::size_t length = typeWord_.size();
+    if (((have ^ typeBits_) & typeMask_) == 0 && typeMask_ != 0 &&
+        (end - p == static_cast<std::ptrdiff_t>(length) || classOf(p[length]) != kWordByte)) {
+      onName_(candidate_);
+      // As after any token that leaves no declare word pending.
+      deprecatedStep_ = kNoPrefix;
+      h1_ = h2_ = h3_ = kOther;
+      return p + length;
+    }
+  }
   char remembered = kNone;
   // Most marks outside comments start "#declare": its two tokens in one
   // step, leaving what they would leave.
