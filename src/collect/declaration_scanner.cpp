@@ -121,16 +121,16 @@ std::uint64_t wantedAt(const char* p, const char* end, BlockBytes wanted) {
   const int firstEnd = std::countr_zero(lineEnds);
   const std::uint64_t length = at + static_cast<std::uint64_t>(firstEnd) - lineStart;
   std::uint32_t count = 0;
-  if (length <= 1 || length >= kSourceLineLimit) [[unlikely]] {
+  // One comparison: a length below 2 wraps round to a large number.
+  if (length - 2 >= kSourceLineLimit - 2) [[unlikely]] {
     const std::uint64_t characters = length > 0 && p[firstEnd - 1] == '\r' ? length - 1 : length;
     count = characters % kSourceLineLimit == 0 ? 1 : 0;
   }
   // Every other line lies in the block, behind the line end before it: it is
   // empty when that line end, or a "\r" behind it, stands right before.
-  const std::uint64_t afterLineEnd = lineEnds & (lineEnds << 1);
-  std::uint64_t afterOne = lineEnds & (lineEnds << 2) & ~(lineEnds << 1);
-  if ((afterLineEnd | afterOne) != 0) [[unlikely]] {
-    std::uint64_t empty = afterLineEnd;
+  if ((lineEnds & ((lineEnds << 1) | (lineEnds << 2))) != 0) [[unlikely]] {
+    std::uint64_t empty = lineEnds & (lineEnds << 1);
+    std::uint64_t afterOne = lineEnds & (lineEnds << 2) & ~(lineEnds << 1);
     for (; afterOne != 0; afterOne &= afterOne - 1) {
       const int i = std::countr_zero(afterOne);
       if (p[i - 1] == '\r') empty |= std::uint64_t{1} << i;
@@ -182,6 +182,12 @@ class DeclarationScan {
   // reach kEmptyLineLimit.
   template <BlockBytes wanted>
   bool passBlocks(const char*& p, const char* stop, std::uint64_t& at, BlockMasks& masks);
+#if defined(SWATCHER_QUIET_BLOCKS_AVX2)
+  // passBlocks with 32-byte values, for processors with AVX2.
+  template <BlockBytes wanted>
+  __attribute__((target("avx2"))) bool passBlocksAvx2(const char*& p, const char* stop,
+                                                      std::uint64_t& at, BlockMasks& masks);
+#endif
   bool passBlocks(BlockBytes wanted, const char*& p, const char* stop, std::uint64_t& at,
                   BlockMasks& masks);
 
@@ -199,6 +205,9 @@ class DeclarationScan {
   // when it does not fit in one.
   std::uint64_t typeBits_ = 0;
   std::uint64_t typeMask_ = 0;
+#if defined(SWATCHER_QUIET_BLOCKS_AVX2)
+  const bool avx2_ = haveAvx2();
+#endif
   std::string candidate_;
   int h1_ = kOther, h2_ = kOther, h3_ = kOther;
   int deprecatedStep_ = kNoPrefix;
@@ -320,8 +329,43 @@ bool DeclarationScan::passBlocks(const char*& p, const char* const stop, std::ui
   return true;
 }
 
+#if defined(SWATCHER_QUIET_BLOCKS_AVX2)
+template <BlockBytes wanted>
+bool DeclarationScan::passBlocksAvx2(const char*& p, const char* const stop, std::uint64_t& at,
+                                     BlockMasks& masks) {
+  std::uint64_t lineStart = lineStart_;
+  std::uint32_t emptyLines = emptyLines_;
+  for (; p < stop; p += kBlockSize, at += kBlockSize) {
+    if (!findAnyInBlockAvx2<wanted>(p, masks)) {
+      const char* const next = skipQuietBlocksAvx2<wanted>(p + kBlockSize, stop);
+      at += static_cast<std::uint64_t>(next - p) - kBlockSize;
+      p = next - kBlockSize;
+      continue;
+    }
+    if (masks.wanted != 0) break;
+    emptyLines += emptyLinesIn(p, at, masks.lineEnds, lineStart);
+    if (emptyLines >= kEmptyLineLimit) return false;
+    lineStart = at + static_cast<std::uint64_t>(64 - std::countl_zero(masks.lineEnds));
+  }
+  lineStart_ = lineStart;
+  emptyLines_ = emptyLines;
+  return true;
+}
+#endif
+
 bool DeclarationScan::passBlocks(BlockBytes wanted, const char*& p, const char* stop,
                                  std::uint64_t& at, BlockMasks& masks) {
+#if defined(SWATCHER_QUIET_BLOCKS_AVX2)
+  if (avx2_) {
+    switch (wanted) {
+      case BlockBytes::kMarks: return passBlocksAvx2<BlockBytes::kMarks>(p, stop, at, masks);
+      case BlockBytes::kCommentMarks:
+        return passBlocksAvx2<BlockBytes::kCommentMarks>(p, stop, at, masks);
+      case BlockBytes::kVisible: break;
+    }
+    return passBlocksAvx2<BlockBytes::kVisible>(p, stop, at, masks);
+  }
+#endif
   switch (wanted) {
     case BlockBytes::kMarks: return passBlocks<BlockBytes::kMarks>(p, stop, at, masks);
     case BlockBytes::kCommentMarks:
