@@ -731,7 +731,7 @@ FileScan scanFile(FileSystem& fs, const std::string& path, DeclarationKind kind,
 
 void makeStoredSourcePath(std::string& path) {
   platform::makeAbsolute(path);
-  path = platform::storedPathCase(path);
+  platform::makeStoredPathCase(path);
 }
 
 bool recordScan(std::string& path, FileScan& scan, TIncludesListList& catalogue, Reporter& reporter,

@@ -172,9 +172,9 @@ void checkTemplate(FileSystem& fs, const std::string& path, Console& console) {
   }
 }
 
-}  // namespace
-
-int runProgram(const std::vector<std::string>& words, Console& console, FileSystem& fs) {
+// runProgram with the catalogue the run fills, empty at the start.
+int runWith(const std::vector<std::string>& words, Console& console, FileSystem& fs,
+            TIncludesListList& catalogue) {
   RunSettings settings;
   bool nameAllowed = true;
   parseSettings(settings, words, nameAllowed, fs);
@@ -218,7 +218,6 @@ int runProgram(const std::vector<std::string>& words, Console& console, FileSyst
     return exitStatus(RunEnd::Refused);
   }
 
-  TIncludesListList catalogue(platform::namesIgnoreCase());
   CountedDirectories counted;
   ConsoleReporter reporter(console, settings.pausePerScreen);
   reporter.setPresetAnswer(settings.presetAnswer);
@@ -263,13 +262,24 @@ int runProgram(const std::vector<std::string>& words, Console& console, FileSyst
   return exitStatus(reporter.anyFileFailed() ? RunEnd::FileFailed : RunEnd::Completed);
 }
 
+}  // namespace
+
+int runProgram(const std::vector<std::string>& words, Console& console, FileSystem& fs) {
+  TIncludesListList catalogue(platform::namesIgnoreCase());
+  return runWith(words, console, fs, catalogue);
+}
+
 int runProgram(int argc, char** argv) {
   platform::guardStandardStreams();
   std::ios::sync_with_stdio(false);
   platform::prepareProcess();
   std::vector<std::string> words = platform::commandLine(argc, argv);
   Console& console = Console::standard();
-  int status = runProgram(words, console, diskFileSystem());
+  // The process ends with the run: the catalogue stays until then rather
+  // than be given back source by source at the end of every run. Kept
+  // here, it is no leak.
+  static TIncludesListList* const catalogue = new TIncludesListList(platform::namesIgnoreCase());
+  int status = runWith(words, console, diskFileSystem(), *catalogue);
   console.flush();
   return status;
 }

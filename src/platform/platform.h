@@ -84,6 +84,8 @@ bool shellExpandsPatterns();
 // The form in which a path is stored as a catalogue key and listed (the
 // scanner and the list reader apply it).
 std::string storedPathCase(std::string_view path);
+// Turns |path| into storedPathCase(|path|) in place, copying nothing.
+void makeStoredPathCase(std::string& path);
 
 // The form in which a path is shown in the "Written ... file" report lines.
 std::string reportedPathCase(std::string_view path);

@@ -41,6 +41,28 @@ constexpr int kDefaultBottomRow = 25;
 
 std::string toString(std::string_view text) { return std::string(text); }
 
+// A path as the system takes it, ending in a NUL; a usual path is copied
+// into a buffer of its own instead of a text allocated for it, which every
+// file opened for reading would pay for.
+class SystemPath {
+ public:
+  explicit SystemPath(std::string_view path) {
+    if (path.size() < sizeof short_) {
+      path.copy(short_, path.size());
+      short_[path.size()] = '\0';
+    } else {
+      long_ = toString(path);
+    }
+  }
+  SystemPath(const SystemPath&) = delete;
+  SystemPath& operator=(const SystemPath&) = delete;
+  const char* c_str() const { return long_.empty() ? short_ : long_.c_str(); }
+
+ private:
+  char short_[512];
+  std::string long_;
+};
+
 bool statPath(std::string_view path, struct stat& info) {
   return ::stat(toString(path).c_str(), &info) == 0;
 }
@@ -247,9 +269,10 @@ class DescriptorReader : public DirectReader {
 }  // namespace
 
 std::unique_ptr<std::streambuf> openOrdinaryFile(std::string_view path) {
+  const SystemPath systemPath(path);
   int fd;
   do {
-    fd = ::open(toString(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = ::open(systemPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return nullptr;
   struct stat info;
@@ -469,6 +492,8 @@ bool slashMayStartPath() { return true; }
 bool shellExpandsPatterns() { return true; }
 
 std::string storedPathCase(std::string_view path) { return toString(path); }
+
+void makeStoredPathCase(std::string&) {}
 
 std::string reportedPathCase(std::string_view path) { return toString(path); }
 

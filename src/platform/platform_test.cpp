@@ -274,6 +274,14 @@ TEST(Platform, PathsOnPosix) {
 }
 #endif
 
+TEST(Platform, StoredCaseInPlaceIsTheStoredCase) {
+  for (const char* path : {"/Lib/PovRay/A_b.INC", "C:\\PovRay\\\xC4x.Inc", ""}) {
+    std::string inPlace = path;
+    platform::makeStoredPathCase(inPlace);
+    EXPECT_EQ(inPlace, platform::storedPathCase(path)) << path;
+  }
+}
+
 #if defined(_WIN32)
 TEST(Platform, PathsOnWindows) {
   const struct {

@@ -545,6 +545,10 @@ std::string storedPathCase(std::string_view path) {
   return result;
 }
 
+void makeStoredPathCase(std::string& path) {
+  for (char& c : path) c = lowerAscii(c);
+}
+
 std::string reportedPathCase(std::string_view path) {
   std::string result = toString(path);
   for (char& c : result) c = upperAscii(c);
