@@ -121,8 +121,7 @@ std::uint64_t wantedAt(const char* p, const char* end, BlockBytes wanted) {
   const int firstEnd = std::countr_zero(lineEnds);
   const std::uint64_t length = at + static_cast<std::uint64_t>(firstEnd) - lineStart;
   std::uint32_t count = 0;
-  // One comparison: a length below 2 wraps round to a large number.
-  if (length - 2 >= kSourceLineLimit - 2) [[unlikely]] {
+  if (length <= 1 || length >= kSourceLineLimit) [[unlikely]] {
     const std::uint64_t characters = length > 0 && p[firstEnd - 1] == '\r' ? length - 1 : length;
     count = characters % kSourceLineLimit == 0 ? 1 : 0;
   }
