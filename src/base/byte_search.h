@@ -191,6 +191,32 @@ __attribute__((target("avx2"))) inline bool findAnyInBlockAvx2(const char* p, Bl
   return true;
 }
 
+// findInBlock with 32-byte values.
+template <BlockBytes wanted>
+__attribute__((target("avx2"))) inline BlockMasks findInBlockAvx2(const char* p) {
+  const __m256i lineEnd = _mm256_set1_epi8('\n');
+  const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  return {
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b0, lineEnd))) |
+          std::uint64_t{
+              static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b1, lineEnd)))}
+              << 32,
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(wantedHits256<wanted>(b0))) |
+          std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(wantedHits256<wanted>(b1)))}
+              << 32};
+}
+
+// findWantedInBlock with 32-byte values.
+template <BlockBytes wanted>
+__attribute__((target("avx2"))) inline std::uint64_t findWantedInBlockAvx2(const char* p) {
+  const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(wantedHits256<wanted>(b0))) |
+         std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(wantedHits256<wanted>(b1)))}
+             << 32;
+}
+
 inline bool haveAvx2() {
   static const bool have = __builtin_cpu_supports("avx2");
   return have;
