@@ -172,6 +172,51 @@ __attribute__((target("avx2"))) const char* skipQuietBlocksAvx2(const char* p, c
   return p;
 }
 
+// findAnyInBlock with 32-byte values.
+template <BlockBytes wanted>
+__attribute__((target("avx2"))) inline bool findAnyInBlockAvx2(const char* p, BlockMasks& masks) {
+  const __m256i lineEnd = _mm256_set1_epi8('\n');
+  const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const __m256i ends0 = _mm256_cmpeq_epi8(b0, lineEnd);
+  const __m256i ends1 = _mm256_cmpeq_epi8(b1, lineEnd);
+  const __m256i hits0 = wantedHits256<wanted>(b0);
+  const __m256i hits1 = wantedHits256<wanted>(b1);
+  const __m256i any = _mm256_or_si256(_mm256_or_si256(ends0, ends1), _mm256_or_si256(hits0, hits1));
+  if (_mm256_testz_si256(any, any)) return false;
+  masks.lineEnds = static_cast<std::uint32_t>(_mm256_movemask_epi8(ends0)) |
+                   std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(ends1))} << 32;
+  masks.wanted = static_cast<std::uint32_t>(_mm256_movemask_epi8(hits0)) |
+                 std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(hits1))} << 32;
+  return true;
+}
+
+// findInBlock with 32-byte values.
+template <BlockBytes wanted>
+__attribute__((target("avx2"))) inline BlockMasks findInBlockAvx2(const char* p) {
+  const __m256i lineEnd = _mm256_set1_epi8('\n');
+  const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  return {
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b0, lineEnd))) |
+          std::uint64_t{
+              static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b1, lineEnd)))}
+              << 32,
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(wantedHits256<wanted>(b0))) |
+          std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(wantedHits256<wanted>(b1)))}
+              << 32};
+}
+
+// findWantedInBlock with 32-byte values.
+template <BlockBytes wanted>
+__attribute__((target("avx2"))) inline std::uint64_t findWantedInBlockAvx2(const char* p) {
+  const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(wantedHits256<wanted>(b0))) |
+         std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(wantedHits256<wanted>(b1)))}
+             << 32;
+}
+
 inline bool haveAvx2() {
   static const bool have = __builtin_cpu_supports("avx2");
   return have;

@@ -73,40 +73,86 @@ bool startsDeclare(const char* p) {
 // Steps of "#declare deprecated [once] "message" NAME =".
 enum DeprecatedStep : int { kNoPrefix = 0, kAfterDeprecated = 1, kAfterOnce = 2 };
 
-template <BlockBytes wanted>
+// The block searches with 16-byte values, which every x86-64 processor
+// has (byte by byte on others).
+struct Blocks16 {
+  template <BlockBytes wanted>
+  static BlockMasks find(const char* p) {
+    return findInBlock<wanted>(p);
+  }
+  template <BlockBytes wanted>
+  static std::uint64_t findWanted(const char* p) {
+    return findWantedInBlock<wanted>(p);
+  }
+  template <BlockBytes wanted>
+  static bool findAny(const char* p, BlockMasks& masks) {
+    return findAnyInBlock<wanted>(p, masks);
+  }
+  template <BlockBytes wanted>
+  static const char* skipQuiet(const char* p, const char* stop) {
+    return skipQuietBlocks<wanted>(p, stop);
+  }
+};
+
+#if defined(SWATCHER_QUIET_BLOCKS_AVX2)
+// The same with 32-byte values, for code built for AVX2.
+struct Blocks32 {
+  template <BlockBytes wanted>
+  __attribute__((target("avx2"))) static BlockMasks find(const char* p) {
+    return findInBlockAvx2<wanted>(p);
+  }
+  template <BlockBytes wanted>
+  __attribute__((target("avx2"))) static std::uint64_t findWanted(const char* p) {
+    return findWantedInBlockAvx2<wanted>(p);
+  }
+  template <BlockBytes wanted>
+  __attribute__((target("avx2"))) static bool findAny(const char* p, BlockMasks& masks) {
+    return findAnyInBlockAvx2<wanted>(p, masks);
+  }
+  template <BlockBytes wanted>
+  __attribute__((target("avx2"))) static const char* skipQuiet(const char* p, const char* stop) {
+    return skipQuietBlocksAvx2<wanted>(p, stop);
+  }
+};
+#endif
+
+template <class Blocks, BlockBytes wanted>
 BlockMasks masksAt(const char* p, const char* end) {
-  if (end - p >= static_cast<std::ptrdiff_t>(kBlockSize)) return findInBlock<wanted>(p);
+  if (end - p >= static_cast<std::ptrdiff_t>(kBlockSize)) return Blocks::template find<wanted>(p);
   char padded[kBlockSize] = {};  // no line end and no wanted byte
   std::memcpy(padded, p, static_cast<std::size_t>(end - p));
-  return findInBlock<wanted>(padded);
+  return Blocks::template find<wanted>(padded);
 }
 
 // The masks of the block at |p|, of which only the bytes before |end| count.
+template <class Blocks>
 BlockMasks masksAt(const char* p, const char* end, BlockBytes wanted) {
   switch (wanted) {
-    case BlockBytes::kMarks: return masksAt<BlockBytes::kMarks>(p, end);
-    case BlockBytes::kCommentMarks: return masksAt<BlockBytes::kCommentMarks>(p, end);
+    case BlockBytes::kMarks: return masksAt<Blocks, BlockBytes::kMarks>(p, end);
+    case BlockBytes::kCommentMarks: return masksAt<Blocks, BlockBytes::kCommentMarks>(p, end);
     case BlockBytes::kVisible: break;
   }
-  return masksAt<BlockBytes::kVisible>(p, end);
+  return masksAt<Blocks, BlockBytes::kVisible>(p, end);
 }
 
-template <BlockBytes wanted>
+template <class Blocks, BlockBytes wanted>
 std::uint64_t wantedAt(const char* p, const char* end) {
-  if (end - p >= static_cast<std::ptrdiff_t>(kBlockSize)) return findWantedInBlock<wanted>(p);
+  if (end - p >= static_cast<std::ptrdiff_t>(kBlockSize))
+    return Blocks::template findWanted<wanted>(p);
   char padded[kBlockSize] = {};
   std::memcpy(padded, p, static_cast<std::size_t>(end - p));
-  return findWantedInBlock<wanted>(padded);
+  return Blocks::template findWanted<wanted>(padded);
 }
 
 // The wanted mask of the block at |p|, of which only the bytes before |end| count.
+template <class Blocks>
 std::uint64_t wantedAt(const char* p, const char* end, BlockBytes wanted) {
   switch (wanted) {
-    case BlockBytes::kMarks: return wantedAt<BlockBytes::kMarks>(p, end);
-    case BlockBytes::kCommentMarks: return wantedAt<BlockBytes::kCommentMarks>(p, end);
+    case BlockBytes::kMarks: return wantedAt<Blocks, BlockBytes::kMarks>(p, end);
+    case BlockBytes::kCommentMarks: return wantedAt<Blocks, BlockBytes::kCommentMarks>(p, end);
     case BlockBytes::kVisible: break;
   }
-  return wantedAt<BlockBytes::kVisible>(p, end);
+  return wantedAt<Blocks, BlockBytes::kVisible>(p, end);
 }
 
 // How many of the lines ending at |lineEnds| in the block at |p|, which
@@ -127,10 +173,9 @@ std::uint64_t wantedAt(const char* p, const char* end, BlockBytes wanted) {
   }
   // Every other line lies in the block, behind the line end before it: it is
   // empty when that line end, or a "\r" behind it, stands right before.
-  const std::uint64_t afterLineEnd = lineEnds & (lineEnds << 1);
-  std::uint64_t afterOne = lineEnds & (lineEnds << 2) & ~(lineEnds << 1);
-  if ((afterLineEnd | afterOne) != 0) [[unlikely]] {
-    std::uint64_t empty = afterLineEnd;
+  if ((lineEnds & ((lineEnds << 1) | (lineEnds << 2))) != 0) [[unlikely]] {
+    std::uint64_t empty = lineEnds & (lineEnds << 1);
+    std::uint64_t afterOne = lineEnds & (lineEnds << 2) & ~(lineEnds << 1);
     for (; afterOne != 0; afterOne &= afterOne - 1) {
       const int i = std::countr_zero(afterOne);
       if (p[i - 1] == '\r') empty |= std::uint64_t{1} << i;
@@ -164,6 +209,13 @@ class DeclarationScan {
   void run(LineReader& reader);
 
  private:
+  // run() with the block searches of |Blocks|.
+  template <class Blocks>
+  void runWith(LineReader& reader);
+#if defined(SWATCHER_QUIET_BLOCKS_AVX2)
+  __attribute__((target("avx2"), flatten)) void runAvx2(LineReader& reader);
+#endif
+
   bool declarePending() const {
     return h1_ == kDeclareWord || h2_ == kDeclareWord || h3_ == kDeclareWord;
   }
@@ -180,8 +232,9 @@ class DeclarationScan {
   // Leaves |p| at the first block with a wanted byte, and its masks in
   // |masks|, or at |stop| or behind. Returns false once the empty lines
   // reach kEmptyLineLimit.
-  template <BlockBytes wanted>
+  template <class Blocks, BlockBytes wanted>
   bool passBlocks(const char*& p, const char* stop, std::uint64_t& at, BlockMasks& masks);
+  template <class Blocks>
   bool passBlocks(BlockBytes wanted, const char*& p, const char* stop, std::uint64_t& at,
                   BlockMasks& masks);
 
@@ -211,6 +264,22 @@ class DeclarationScan {
 };
 
 void DeclarationScan::run(LineReader& reader) {
+#if defined(SWATCHER_QUIET_BLOCKS_AVX2)
+  if (haveAvx2()) {
+    runAvx2(reader);
+    return;
+  }
+#endif
+  runWith<Blocks16>(reader);
+}
+
+#if defined(SWATCHER_QUIET_BLOCKS_AVX2)
+// The whole scan, the token reading with it, built for AVX2.
+void DeclarationScan::runAvx2(LineReader& reader) { runWith<Blocks32>(reader); }
+#endif
+
+template <class Blocks>
+void DeclarationScan::runWith(LineReader& reader) {
   // A block, and the piece around any byte of it, lie in the bytes held.
   constexpr std::size_t kHold = kBlockSize + kSourceLineLimit;
   std::uint64_t heldAt = 0;  // offset into the input of the first byte held
@@ -231,10 +300,10 @@ void DeclarationScan::run(LineReader& reader) {
       std::uint64_t at = heldAt + static_cast<std::uint64_t>(p - first);
       BlockMasks masks{};
       if (ignoredUntil_ <= at && p < wholeStop) {
-        if (!passBlocks(bytes, p, wholeStop, at, masks)) return;
+        if (!passBlocks<Blocks>(bytes, p, wholeStop, at, masks)) return;
         if (p >= wholeStop) continue;
       } else {
-        masks = masksAt(p, end, bytes);
+        masks = masksAt<Blocks>(p, end, bytes);
       }
       std::uint64_t wanted = masks.wanted;
       std::uint64_t lineEnds = masks.lineEnds;
@@ -283,7 +352,7 @@ void DeclarationScan::run(LineReader& reader) {
         // are found again when others are wanted now.
         if (nextBytes != bytes) {
           bytes = nextBytes;
-          masks.wanted = wantedAt(p, end, bytes);
+          masks.wanted = wantedAt<Blocks>(p, end, bytes);
         }
         wanted = masks.wanted & (~std::uint64_t{0} << into);
       }
@@ -294,41 +363,40 @@ void DeclarationScan::run(LineReader& reader) {
   }
 }
 
-template <BlockBytes wanted>
+template <class Blocks, BlockBytes wanted>
 bool DeclarationScan::passBlocks(const char*& p, const char* const stop, std::uint64_t& at,
                                  BlockMasks& masks) {
   // Kept in registers across the blocks.
   std::uint64_t lineStart = lineStart_;
   std::uint32_t emptyLines = emptyLines_;
   for (; p < stop; p += kBlockSize, at += kBlockSize) {
-    if (!findAnyInBlock<wanted>(p, masks)) {
+    if (!Blocks::template findAny<wanted>(p, masks)) {
       // Blocks with nothing in them come in runs, in long lines.
-      const char* const next = skipQuietBlocks<wanted>(p + kBlockSize, stop);
+      const char* const next = Blocks::template skipQuiet<wanted>(p + kBlockSize, stop);
       at += static_cast<std::uint64_t>(next - p) - kBlockSize;
       p = next - kBlockSize;
       continue;
     }
     if (masks.wanted != 0) break;
-    {
-      emptyLines += emptyLinesIn(p, at, masks.lineEnds, lineStart);
-      if (emptyLines >= kEmptyLineLimit) return false;
-      lineStart = at + static_cast<std::uint64_t>(64 - std::countl_zero(masks.lineEnds));
-    }
+    emptyLines += emptyLinesIn(p, at, masks.lineEnds, lineStart);
+    if (emptyLines >= kEmptyLineLimit) return false;
+    lineStart = at + static_cast<std::uint64_t>(64 - std::countl_zero(masks.lineEnds));
   }
   lineStart_ = lineStart;
   emptyLines_ = emptyLines;
   return true;
 }
 
+template <class Blocks>
 bool DeclarationScan::passBlocks(BlockBytes wanted, const char*& p, const char* stop,
                                  std::uint64_t& at, BlockMasks& masks) {
   switch (wanted) {
-    case BlockBytes::kMarks: return passBlocks<BlockBytes::kMarks>(p, stop, at, masks);
+    case BlockBytes::kMarks: return passBlocks<Blocks, BlockBytes::kMarks>(p, stop, at, masks);
     case BlockBytes::kCommentMarks:
-      return passBlocks<BlockBytes::kCommentMarks>(p, stop, at, masks);
+      return passBlocks<Blocks, BlockBytes::kCommentMarks>(p, stop, at, masks);
     case BlockBytes::kVisible: break;
   }
-  return passBlocks<BlockBytes::kVisible>(p, stop, at, masks);
+  return passBlocks<Blocks, BlockBytes::kVisible>(p, stop, at, masks);
 }
 
 const char* DeclarationScan::readTokens(const char* p, const char* const end,
