@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <new>
 #include <random>
 
 namespace {
@@ -273,8 +274,7 @@ bool TNameSet::insert(std::string_view name) {
     // A few names are quicker compared one by one than hashed.
     for (std::size_t k = 0; k < count(); ++k)
       if (at(k) == name) return false;
-    text_.append(name);
-    ends_.push_back(text_.size());
+    append(name);
     return true;
   }
   // Keep the index at most half full. Once it outgrows what it was made
@@ -294,10 +294,15 @@ bool TNameSet::insert(std::string_view name) {
         at(static_cast<std::uint32_t>(slots_[i]) - 1) == name)
       return false;
   }
-  text_.append(name);
-  ends_.push_back(text_.size());
+  append(name);
   slots_[i] = (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint32_t>(count());
   return true;
+}
+
+void TNameSet::append(std::string_view name) {
+  if (name.size() > kNameSetBytes - text_.size()) throw std::bad_alloc();
+  text_.append(name);
+  ends_.push_back(static_cast<std::uint32_t>(text_.size()));
 }
 
 void TNameSet::reserve(std::size_t names, std::size_t bytes) {
@@ -323,7 +328,7 @@ void TNameSet::releaseIndex() {
   if (text_.capacity() > 2 * text_.size()) text_.shrink_to_fit();
 }
 
-void TNameSet::assignDistinct(std::string text, std::vector<std::size_t> ends) {
+void TNameSet::assignDistinct(std::string text, std::vector<std::uint32_t> ends) {
   text_ = std::move(text);
   ends_ = std::move(ends);
   std::vector<std::uint64_t>().swap(slots_);

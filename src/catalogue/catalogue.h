@@ -111,6 +111,10 @@ struct KeyedHash {
   }
 };
 
+// The most bytes the names of one set hold together; a set that would grow
+// beyond them ends the program as a failed allocation does.
+constexpr std::size_t kNameSetBytes = 0xFFFFFFFFu;
+
 // Unique texts in order of first insertion, stored back to back in one
 // text, with an open-addressing index over them once there are more than a
 // few: each slot holds a text's hash in its upper half and its number + 1 in
@@ -135,13 +139,15 @@ class TNameSet {
   // Makes the set the names held back to back in |text|, name k ending at
   // |ends|[k], with no index. The names must differ from one another: for a
   // caller that has told repeats apart already.
-  void assignDistinct(std::string text, std::vector<std::size_t> ends);
+  void assignDistinct(std::string text, std::vector<std::uint32_t> ends);
 
  private:
   // Places every name in an index of |size| slots (a power of two).
   void buildIndex(std::size_t size);
+  // Puts |name| behind the names held.
+  void append(std::string_view name);
   std::string text_;
-  std::vector<std::size_t> ends_;  // where each name ends in text_
+  std::vector<std::uint32_t> ends_;  // where each name ends in text_
   std::vector<std::uint64_t> slots_;
   std::size_t roomFor_ = 0;  // the names reserve() made room for
 };

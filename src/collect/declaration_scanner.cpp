@@ -727,12 +727,13 @@ void FoundNames::takeInto(TNameSet& names) {
   }
   std::string text;
   text.reserve(distinctBytes);
-  std::vector<std::size_t> ends;
+  // The listing, and so the names, is far shorter than kNameSetBytes.
+  std::vector<std::uint32_t> ends;
   ends.reserve(distinct);
   for (std::size_t k = 0; k < count_; ++k) {
     if ((starts_[k] & kRepeat) != 0) continue;
     text.append(nameAt(k));
-    ends.push_back(text.size());
+    ends.push_back(static_cast<std::uint32_t>(text.size()));
   }
   names.assignDistinct(std::move(text), std::move(ends));
 }

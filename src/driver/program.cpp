@@ -175,6 +175,7 @@ void checkTemplate(FileSystem& fs, const std::string& path, Console& console) {
 // runProgram with the catalogue the run fills, empty at the start.
 int runWith(const std::vector<std::string>& words, Console& console, FileSystem& fs,
             TIncludesListList& catalogue) {
+  platform::forgetReadingDirectories();
   RunSettings settings;
   bool nameAllowed = true;
   parseSettings(settings, words, nameAllowed, fs);

@@ -103,6 +103,13 @@ bool isOrdinaryFile(std::string_view path);
 // read throws std::ios_base::failure carrying the system's reason.
 std::unique_ptr<std::streambuf> openOrdinaryFile(std::string_view path);
 
+// Where the system allows, openOrdinaryFile keeps the directory of the file
+// it opened last on each thread, and opens the next file of that directory
+// by its name in it. This lets go of every such directory, so that a
+// directory since renamed and replaced under its path is not read from: a
+// run begins with it.
+void forgetReadingDirectories();
+
 // True when the two paths name one existing file.
 bool sameExistingFile(std::string_view a, std::string_view b);
 

@@ -268,12 +268,76 @@ class DescriptorReader : public DirectReader {
 
 }  // namespace
 
-std::unique_ptr<std::streambuf> openOrdinaryFile(std::string_view path) {
-  const SystemPath systemPath(path);
+namespace {
+
+constexpr int kReadingFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Counts the calls of forgetReadingDirectories.
+std::atomic<std::uint64_t> readingDirectoriesForgotten{0};
+
+// The directory of the file this thread opened for reading last, held open
+// so that the next file in it is opened by its name alone: the system then
+// does not walk the whole path again for each of the many files of a
+// directory.
+struct ReadingDirectory {
+  ReadingDirectory() = default;
+  ReadingDirectory(const ReadingDirectory&) = delete;
+  ReadingDirectory& operator=(const ReadingDirectory&) = delete;
+  ~ReadingDirectory() { forget(); }
+  void forget() {
+    if (fd >= 0) (void)::close(fd);
+    fd = -1;
+  }
+  std::string path;  // up to and with its last "/"
+  int fd = -1;
+  std::uint64_t forgotten = 0;  // readingDirectoriesForgotten when opened
+};
+
+int openRetrying(int directory, const char* path, int flags) {
   int fd;
   do {
-    fd = ::open(systemPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = ::openat(directory, path, flags);
   } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Opens |path| for reading; -1 with errno set when it cannot be opened. A
+// file that cannot be opened in the directory held is opened by its whole
+// path, whose errno then tells why, as it would have without the directory.
+int openForReading(std::string_view path) {
+#if defined(O_PATH)
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string_view::npos && slash + 1 < path.size()) {
+    thread_local ReadingDirectory held;
+    const std::string_view directory = path.substr(0, slash + 1);
+    const std::uint64_t forgotten = readingDirectoriesForgotten.load(std::memory_order_relaxed);
+    if (held.fd < 0 || held.path != directory || held.forgotten != forgotten) {
+      held.forget();
+      held.path.assign(directory);
+      held.forgotten = forgotten;
+      held.fd =
+          openRetrying(AT_FDCWD, SystemPath(directory).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (held.fd >= 0) {
+      const int fd =
+          openRetrying(held.fd, SystemPath(path.substr(slash + 1)).c_str(), kReadingFlags);
+      if (fd >= 0) return fd;
+      // The directory may have gone: the next file looks it up anew.
+      held.forget();
+    }
+  }
+#endif
+  return openRetrying(AT_FDCWD, SystemPath(path).c_str(), kReadingFlags);
+}
+
+}  // namespace
+
+void forgetReadingDirectories() {
+  readingDirectoriesForgotten.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::unique_ptr<std::streambuf> openOrdinaryFile(std::string_view path) {
+  const int fd = openForReading(path);
   if (fd < 0) return nullptr;
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

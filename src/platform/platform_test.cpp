@@ -176,6 +176,32 @@ TEST_F(PlatformFiles, OpensOrdinaryFilesOnlyAndNeverWaits) {
   }
 }
 
+TEST_F(PlatformFiles, FilesAreOpenedUnderTheirPathAsItIsNow) {
+  // A file opened after its directory was removed and made anew, or (once
+  // the directories held are let go) renamed and replaced, is the file now
+  // at its path.
+  const auto read = [this]() {
+    const std::unique_ptr<std::streambuf> file = platform::openOrdinaryFile(path("lib/t.inc"));
+    if (!file) return std::string("(none)");
+    std::istream in(file.get());
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto make = [this](const char* text) {
+    fs::create_directories(dir_ / "lib");
+    std::ofstream(dir_ / "lib" / "t.inc") << text;
+  };
+  make("first");
+  EXPECT_EQ(read(), "first");
+  fs::remove_all(dir_ / "lib");
+  EXPECT_EQ(read(), "(none)");
+  make("second");
+  EXPECT_EQ(read(), "second");
+  fs::rename(dir_ / "lib", dir_ / "old");
+  make("third");
+  platform::forgetReadingDirectories();
+  EXPECT_EQ(read(), "third");
+}
+
 TEST_F(PlatformFiles, ReplacingKeepsTheTargetUntilTheRename) {
   std::string target = path("a.inc");
   platform::TempFile temp;

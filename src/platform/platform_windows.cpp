@@ -411,6 +411,9 @@ class HandleReader : public DirectReader {
 
 }  // namespace
 
+// Files are opened by their whole path.
+void forgetReadingDirectories() {}
+
 std::unique_ptr<std::streambuf> openOrdinaryFile(std::string_view path) {
   HANDLE handle = ::CreateFileW(systemPath(path).c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
