@@ -48,7 +48,8 @@ constexpr std::size_t kShortHashBytes = 256;
 
 // A keyed hash of texts of at most kShortHashBytes, far cheaper than
 // keyedHash, for tables that hold a bounded number of texts: the sum, modulo
-// 2^64, of the text's length and its 4-byte pieces (zero-padded) each times a
+// 2^64, of the text's length and its 4-byte pieces (zero-padded; for a text
+// of 8 to 16 bytes, those of its first and last eight bytes) each times a
 // 64-bit key drawn once per run, of which the upper 32 bits are taken. Two
 // different texts share a value with a chance of 2^-32 whatever the texts,
 // as the key is unknown to whoever chose them.
@@ -62,6 +63,12 @@ class TShortHash {
     const char* p = text.data();
     std::size_t left = text.size();
     std::uint64_t sum = key_[0] + key_[1] * left;
+    if (left >= 8 && left <= 16) {
+      // Most names: their first and last eight bytes, which overlap, tell
+      // texts of one length apart as well as their pieces would.
+      sum += keyedPair(load8(p), key_ + 2) + keyedPair(load8(p + left - 8), key_ + 4);
+      return static_cast<std::uint32_t>(sum >> 32);
+    }
     const std::uint64_t* key = key_ + 2;
     for (; left >= 8; p += 8, left -= 8, key += 2) sum += keyedPair(load8(p), key);
     if (left != 0) sum += keyedPair(tail(p, left, text.size()), key);

@@ -161,11 +161,12 @@ TEST(KeyedHash, EveryByteAndTheLengthCount) {
 }
 
 TEST(ShortHash, EveryByteAndTheLengthCount) {
-  // Texts of every length up to two words and a piece, each against the same
-  // text with one byte changed (every position, as the shorter texts are
-  // read in overlapping loads), and against itself one byte longer.
+  // Texts of every length up to five words and a piece, each against the
+  // same text with one byte changed (every position, as texts of most
+  // lengths are read in overlapping loads), and against itself one byte
+  // longer.
   const TShortHash& hash = TShortHash::instance();
-  const std::string base = "T_Stone_wood_1234";
+  const std::string base = "T_Stone_wood_1234_with_a_longer_name_end";
   for (std::size_t length = 0; length <= base.size(); ++length) {
     const std::string text = base.substr(0, length);
     EXPECT_EQ(hash(text), hash(std::string(text))) << text;
