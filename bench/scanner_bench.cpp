@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <sstream>
+#include <istream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +28,21 @@ std::string sourceText(int declarations) {
 }
 
 // Scans |text| for textures once per iteration of |state|.
+// Hands out the bytes of a text without a copy of its own, so that an
+// iteration copies them once, as a read from a file does.
+class TextBuffer : public std::streambuf {
+ public:
+  explicit TextBuffer(const std::string& text) {
+    char* const begin = const_cast<char*>(text.data());
+    setg(begin, begin, begin + text.size());
+  }
+};
+
 void scanEachIteration(benchmark::State& state, const std::string& text) {
   std::size_t found = 0;
   for (auto _ : state) {
-    std::istringstream in(text);
+    TextBuffer buffer(text);
+    std::istream in(&buffer);
     scanText(in, DeclarationKind::Texture, [&found](const std::string&) { ++found; });
   }
   benchmark::DoNotOptimize(found);

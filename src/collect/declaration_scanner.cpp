@@ -238,11 +238,34 @@ class DeclarationScan {
   bool passBlocks(BlockBytes wanted, const char*& p, const char* stop, std::uint64_t& at,
                   BlockMasks& masks);
 
+  // True when the token at |t|, in the piece that ends at |end|, is the
+  // type word; false also when that is not plain at once.
+  bool typeWordAt(const char* t, const char* end) const {
+    if (typeMask_ == 0 || heldEnd_ - t < static_cast<std::ptrdiff_t>(sizeof typeBits_))
+      return false;
+    std::uint64_t have = 0;
+    std::memcpy(&have, t, sizeof have);
+    const auto length = static_cast<std::ptrdiff_t>(typeWord_.size());
+    return ((have ^ typeBits_) & typeMask_) == 0 && end - t >= length &&
+           (end - t == length || classOf(t[length]) != kWordByte);
+  }
+
+  // Lists the candidate for the type word at |t| and leaves what any token
+  // leaves that leaves no declare word pending. Returns the end of the word.
+  const char* takeDeclaration(const char* t) {
+    onName_(candidate_);
+    deprecatedStep_ = kNoPrefix;
+    h1_ = h2_ = h3_ = kOther;
+    return t + typeWord_.size();
+  }
+
   // Reads the tokens from |p| on, where a mark or (with a declare word
   // pending) a token starts, to |end|, the end of the piece holding |p| or of
   // the input, which lies |pieceEndAt| bytes into the input. Returns where
   // the pass over the blocks goes on: the line end or the piece end, or
-  // behind the last token that mattered.
+  // behind the last token that mattered. Reads on into the next line only
+  // for a declaration's type word; crossedTo_ then tells where that line
+  // starts.
   const char* readTokens(const char* p, const char* end, std::uint64_t pieceEndAt);
 
   const std::string_view typeWord_;
@@ -261,6 +284,14 @@ class DeclarationScan {
   // rest of a piece ended by "//" ends (nothing in it is read).
   std::uint64_t lineStart_ = 0;
   std::uint64_t ignoredUntil_ = 0;
+  // Where the start of the next line lies when the tokens read last went on
+  // there, else 0.
+  std::uint64_t crossedTo_ = 0;
+  // The bytes held: the first, which lies |heldAt_| bytes into the input,
+  // and the end.
+  const char* heldFirst_ = nullptr;
+  const char* heldEnd_ = nullptr;
+  std::uint64_t heldAt_ = 0;
 };
 
 void DeclarationScan::run(LineReader& reader) {
@@ -290,6 +321,9 @@ void DeclarationScan::runWith(LineReader& reader) {
     const char* const first = held.data();
     const char* const end = first + held.size();
     const char* const stop = last ? end : end - kHold + 1;
+    heldFirst_ = first;
+    heldEnd_ = end;
+    heldAt_ = heldAt;
     const char* p = first;
     BlockBytes bytes = wantedBytes();
     // Whole blocks, the last of which may start here.
@@ -342,6 +376,12 @@ void DeclarationScan::runWith(LineReader& reader) {
             pieceLeft < static_cast<std::uint64_t>(end - from) ? from + pieceLeft : end;
         const char* const next = readTokens(from, pieceEnd, fromAt + pieceLeft);
         const std::ptrdiff_t into = next - p;
+        if (crossedTo_ != 0) {
+          // A line end passed by the tokens is passed with the block when it
+          // lies in it, else here; the line before it was not empty.
+          if (into >= static_cast<std::ptrdiff_t>(kBlockSize)) lineStart_ = crossedTo_;
+          crossedTo_ = 0;
+        }
         const BlockBytes nextBytes = wantedBytes();
         if (into >= static_cast<std::ptrdiff_t>(kBlockSize)) {
           bytes = nextBytes;
@@ -403,19 +443,8 @@ const char* DeclarationScan::readTokens(const char* p, const char* const end,
                                         std::uint64_t pieceEndAt) {
   // Most declarations go on with the type word as the next token.
   if (h1_ == kEquals && h2_ == kIdentifier && h3_ == kDeclareWord && depth_ == 0 &&
-      end - p >= static_cast<std::ptrdiff_t>(sizeof typeBits_)) {
-    std::uint64_t have = 0;
-    std::memcpy(&have, p, sizeof have);
-    const std::size_t length = typeWord_.size();
-    if (((have ^ typeBits_) & typeMask_) == 0 && typeMask_ != 0 &&
-        (end - p == static_cast<std::ptrdiff_t>(length) || classOf(p[length]) != kWordByte)) {
-      onName_(candidate_);
-      // As after any token that leaves no declare word pending.
-      deprecatedStep_ = kNoPrefix;
-      h1_ = h2_ = h3_ = kOther;
-      return p + length;
-    }
-  }
+      typeWordAt(p, end))
+    return takeDeclaration(p);
   char remembered = kNone;
   // Most marks outside comments start "#declare": its two tokens in one
   // step, leaving what they would leave.
@@ -445,6 +474,25 @@ const char* DeclarationScan::readTokens(const char* p, const char* const end,
           h2_ = kIdentifier;
           h3_ = kDeclareWord;
           p = q + 1;
+          // When nothing but skipped bytes follows on this line, the type
+          // word may come first on the next one, where no mark is
+          // remembered.
+          const char* r = p;
+          while (r < end && classOf(*r) == kSkipped) ++r;
+          if (r < end && *r == '\n') {
+            // The line ends inside the piece; the next line's first piece,
+            // as far as it is held.
+            const char* const s = r + 1;
+            const char* const nextEnd =
+                s + std::min<std::ptrdiff_t>(kSourceLineLimit, heldEnd_ - s);
+            const char* t = s;
+            while (t < nextEnd && classOf(*t) == kSkipped) ++t;
+            if (nextEnd - t > static_cast<std::ptrdiff_t>(typeWord_.size()) &&
+                typeWordAt(t, nextEnd)) {
+              crossedTo_ = heldAt_ + static_cast<std::uint64_t>(s - heldFirst_);
+              return takeDeclaration(t);
+            }
+          }
         }
       }
     }

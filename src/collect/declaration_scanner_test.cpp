@@ -351,6 +351,10 @@ TEST(ScanText, AgreesWithThePlainRulesAtBlockPieceAndBufferBorders) {
     texts.push_back(blanks + "/ x /\n#declare E = texture {} // F\n*/ #declare G = texture {}");
     texts.push_back("/*" + blanks + "*/#declare H = texture {}");
     texts.push_back(blanks + "#declare deprecated \"m\" I = texture {}");
+    // The type word on the next line, and then a declaration across that
+    // line's cut after a full piece.
+    texts.push_back(std::string(at, 'x') + " #declare J =\n" + std::string(at % 8, ' ') +
+                    "texture" + std::string(240, ' ') + "#declare K = texture {}\n");
   }
   // Declarations, "//" and "/*" around the cut after a full piece.
   for (std::size_t at = 225; at < 260; ++at) {
@@ -398,6 +402,7 @@ TEST(ScanText, AgreesWithThePlainRulesAtBlockPieceAndBufferBorders) {
     texts.push_back(std::string(before, ' ') + "#declare A = texture {}");
     texts.push_back(std::string(before, 'w') + "\r\n\r\n/* */ #declare B =\ntexture {}");
     texts.push_back(std::string(before, ' ') + "// x\n#declare C = texture {} /* */");
+    texts.push_back(std::string(before, 'w') + "\n#declare D =\n   texture {}");
   }
   for (const std::string& text : texts) {
     ASSERT_EQ(scan(text), referenceScan(text, DeclarationKind::Texture))
@@ -442,6 +447,15 @@ TEST(ScanText, AgreesWithThePlainRulesWhereDeclarationsAndCommentsStart) {
       "/* // */ #declare A = texture {}\n*/ #declare B = texture {}",
       "#declare A =\n// c\ntexture {}",
       "#declare A = //\n#declare B = texture {}",
+      "#declare X =\n texture declare Y = texture {}",
+      "#declare X = \t\r\n\t texture{}",
+      "#declare X =\n\n texture {}",
+      "#declare X =\ntextures {}",
+      "#declare X =\ntexture",
+      "#declare X =\nmaterial",
+      "#declare X =\nmaterial {}",
+      "#declare X =\nmaterials {}",
+      "#declare X = \n color rgb 1",
   };
   for (const char* text : texts) {
     for (DeclarationKind kind : kAllKinds)
