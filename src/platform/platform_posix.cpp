@@ -30,6 +30,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #if defined(__APPLE__)
 #include <mach-o/dyld.h>
@@ -234,15 +235,40 @@ class CommitRunning {
 
 namespace {
 
+// The memory of the reader this thread dropped last, for its next one.
+struct SpareReader {
+  SpareReader() = default;
+  SpareReader(const SpareReader&) = delete;
+  SpareReader& operator=(const SpareReader&) = delete;
+  ~SpareReader() { ::operator delete(block); }
+  void* block = nullptr;
+};
+thread_local SpareReader spareReader;
+
 // Reads a file descriptor straight into the caller's buffer. A read short of
 // the request that reaches the (non-zero) size the file had when opened is
 // taken as its end, which saves the extra read that would only return 0.
-class DescriptorReader : public DirectReader {
+class DescriptorReader final : public DirectReader {
  public:
   DescriptorReader(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
   ~DescriptorReader() override { (void)::close(fd_); }
   DescriptorReader(const DescriptorReader&) = delete;
   DescriptorReader& operator=(const DescriptorReader&) = delete;
+
+  // A reader is made and dropped for every file read: a thread takes the
+  // memory of its last one again rather than allocate anew. Only blocks of
+  // this size are handed out again.
+  static void* operator new(std::size_t size) {
+    if (size != sizeof(DescriptorReader) || spareReader.block == nullptr)
+      return ::operator new(size);
+    return std::exchange(spareReader.block, nullptr);
+  }
+  static void operator delete(void* block) {
+    if (spareReader.block == nullptr)
+      spareReader.block = block;
+    else
+      ::operator delete(block);
+  }
 
  private:
   std::size_t readSome(char* s, std::size_t n) override {
