@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -474,9 +476,47 @@ bool pathFits(std::string_view path) { return path.size() < PATH_MAX; }
 
 namespace {
 
+// The bytes of |word| equal to the byte that |pattern| repeats, each marked
+// by its top bit.
+std::uint64_t bytesEqual(std::uint64_t word, std::uint64_t pattern) {
+  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t x = word ^ pattern;
+  return ~(((x & kLow) + kLow) | x | kLow);
+}
+
 // True when every component of |path| (after a leading "/") is a name:
-// none is empty, "." or "..".
+// none is empty, "." or "..". |path| is not empty.
 bool plainComponents(std::string_view path) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // Every listed file's path comes here: eight bytes at a time, a "/"
+    // right behind a "/" (an empty component) is found, and so is a "."
+    // that starts a component, which only then is looked at closely.
+    if (path.back() == '/') return false;
+    constexpr std::uint64_t kSlashes = 0x2F2F2F2F2F2F2F2FULL;
+    constexpr std::uint64_t kDots = 0x2E2E2E2E2E2E2E2EULL;
+    // A component starts behind each "/", and at the start of a relative path.
+    std::uint64_t slashBefore = path.front() == '/' ? 0 : 0x80;
+    bool dotStarts = false;
+    for (std::size_t at = 0; at < path.size(); at += 8) {
+      std::uint64_t word = 0;
+      const std::size_t left = path.size() - at;
+      if (left >= 8) {
+        std::memcpy(&word, path.data() + at, 8);
+      } else if (path.size() >= 8) {
+        // The last bytes, read with some before them that are shifted out.
+        std::memcpy(&word, path.data() + path.size() - 8, 8);
+        word >>= 8 * (8 - left);
+      } else {
+        std::memcpy(&word, path.data(), left);
+      }
+      const std::uint64_t slashes = bytesEqual(word, kSlashes);
+      const std::uint64_t starts = (slashes << 8) | slashBefore;
+      if ((slashes & starts) != 0) return false;
+      if ((bytesEqual(word, kDots) & starts) != 0) dotStarts = true;
+      slashBefore = slashes >> 56;
+    }
+    if (!dotStarts) return true;
+  }
   std::size_t start = path.front() == '/' ? 1 : 0;
   for (;;) {
     const std::size_t slash = path.find('/', start);

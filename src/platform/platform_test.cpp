@@ -290,6 +290,23 @@ TEST(Platform, PathsOnPosix) {
     ASSERT_TRUE(platform::makeAbsolute(path)) << given;
     EXPECT_EQ(path, full) << given;
   }
+  // Each form with its "/", "." or ".." at every place in a word, plain or
+  // not.
+  for (std::size_t length = 1; length <= 17; ++length) {
+    const std::string a = "/" + std::string(length, 'a');
+    const std::pair<std::string, std::string> placed[] = {
+        {a + "/./b", a + "/b"}, {a + "//b", a + "/b"},
+        {a + "/../b", "/b"},    {a + "/.", a},
+        {a + "/..", "/"},       {a + "/", a},
+        {a + "/.b", a + "/.b"}, {a + "/..b", a + "/..b"},
+        {a + "/b.", a + "/b."}, {a + "/b..", a + "/b.."},
+        {a + ".", a + "."},     {a + "/b/c", a + "/b/c"}};
+    for (const auto& [given, plain] : placed) {
+      std::string path = given;
+      ASSERT_TRUE(platform::makeAbsolute(path)) << given;
+      EXPECT_EQ(path, plain) << given;
+    }
+  }
   std::string relativeTooLong = std::string(PATH_MAX, 'a');
   EXPECT_FALSE(platform::makeAbsolute(relativeTooLong));
   EXPECT_EQ(relativeTooLong, std::string(PATH_MAX, 'a'));
