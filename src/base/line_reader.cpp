@@ -8,8 +8,14 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 16;
-static_assert(LineReader::kHoldLimit <= kBufferSize);
+// Reads go to page-aligned places and read whole pages of the file, which
+// the system copies faster: the bytes still held when more must be read are
+// moved to end at kFront, and the reads fill the kReadSize bytes behind it.
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kFront = LineReader::kHoldLimit;
+constexpr std::size_t kReadSize = 1 << 16;
+constexpr std::size_t kBufferSize = kFront + kReadSize;
+static_assert(kFront % kPage == 0);
 
 }  // namespace
 
@@ -31,7 +37,7 @@ class BufferPool {
         return buffer;
       }
     }
-    return std::unique_ptr<char[]>(new char[kBufferSize]);
+    return std::unique_ptr<char[]>(new char[kBufferSize + kPage - 1]);
   }
 
   void give(std::unique_ptr<char[]> buffer) {
@@ -58,7 +64,10 @@ BufferPool& bufferPool() {
 
 LineReader::LineReader(std::istream& in) : LineReader(in.rdbuf()) {}
 
-LineReader::LineReader(std::streambuf* source) : source_(source), buffer_(bufferPool().take()) {}
+LineReader::LineReader(std::streambuf* source) : source_(source), buffer_(bufferPool().take()) {
+  const auto at = reinterpret_cast<std::uintptr_t>(buffer_.get());
+  data_ = buffer_.get() + ((kPage - at % kPage) % kPage);
+}
 
 LineReader::~LineReader() { bufferPool().give(std::move(buffer_)); }
 
@@ -72,7 +81,7 @@ bool LineReader::readMore() {
   if (!source_ || failed()) return false;
   std::streamsize got = 0;
   try {
-    got = source_->sgetn(buffer_.get() + end_, static_cast<std::streamsize>(kBufferSize - end_));
+    got = source_->sgetn(data_ + end_, static_cast<std::streamsize>(kBufferSize - end_));
   } catch (const std::ios_base::failure& error) {
     // A file buffer throws on a failed read, whatever the stream's
     // exception mask says.
@@ -92,7 +101,7 @@ bool LineReader::appendUntilLineEnd(std::string& line, std::size_t limit) {
       return false;
     }
     std::size_t window = std::min(end_ - pos_, limit - line.size());
-    const char* start = buffer_.get() + pos_;
+    const char* start = data_ + pos_;
     const char* newline = static_cast<const char*>(std::memchr(start, '\n', window));
     if (newline) {
       line.append(start, static_cast<std::size_t>(newline - start));
@@ -106,7 +115,7 @@ bool LineReader::appendUntilLineEnd(std::string& line, std::size_t limit) {
   }
   // The line is full. A "\r" read as its last character followed by "\n" was
   // a line end after all.
-  if (!line.empty() && line.back() == '\r' && fill() && buffer_[pos_] == '\n') {
+  if (!line.empty() && line.back() == '\r' && fill() && data_[pos_] == '\n') {
     line.pop_back();
     ++pos_;
     return true;
@@ -122,19 +131,21 @@ bool LineReader::readCutLine(std::string& line, std::size_t limit) {
 std::string_view LineReader::holdAtLeast(std::size_t count, std::size_t behind) {
   if (end_ - pos_ < count && !atEnd_) {
     const std::size_t keep = std::min(behind, pos_);
-    std::memmove(buffer_.get(), buffer_.get() + pos_ - keep, end_ - pos_ + keep);
-    end_ -= pos_ - keep;
-    pos_ = keep;
+    const std::size_t held = end_ - pos_ + keep;
+    const std::size_t to = held <= kFront ? kFront - held : 0;
+    std::memmove(data_ + to, data_ + pos_ - keep, held);
+    end_ = to + held;
+    pos_ = to + keep;
     while (end_ - pos_ < count && readMore()) {
     }
     if (end_ - pos_ < count) atEnd_ = true;
   }
-  return {buffer_.get() + pos_, end_ - pos_};
+  return {data_ + pos_, end_ - pos_};
 }
 
 std::string_view LineReader::nextCutLine(std::size_t limit) {
   if (pos_ < end_ && limit > 0) {
-    const char* start = buffer_.get() + pos_;
+    const char* start = data_ + pos_;
     const std::size_t available = end_ - pos_;
     const char* newline =
         static_cast<const char*>(std::memchr(start, '\n', std::min(available, limit)));
@@ -159,19 +170,19 @@ std::string_view LineReader::nextCutLine(std::size_t limit) {
 
 bool LineReader::takeLineEnd() {
   if (!fill()) return false;
-  if (buffer_[pos_] == '\n') {
+  if (data_[pos_] == '\n') {
     ++pos_;
     return true;
   }
-  if (buffer_[pos_] != '\r') return false;
+  if (data_[pos_] != '\r') return false;
   if (pos_ + 1 == end_) {
     // The "\r" ends the buffer: keep it in front and read on behind it.
-    buffer_[0] = '\r';
+    data_[0] = '\r';
     pos_ = 0;
     end_ = 1;
     readMore();
   }
-  if (pos_ + 1 < end_ && buffer_[pos_ + 1] == '\n') {
+  if (pos_ + 1 < end_ && data_[pos_ + 1] == '\n') {
     pos_ += 2;
     return true;
   }

@@ -78,6 +78,7 @@ class LineReader {
 
   std::streambuf* source_;
   std::unique_ptr<char[]> buffer_;  // not cleared: only what was read is looked at
+  char* data_;                      // the buffer's first byte on a page boundary
   std::string scratch_;
   std::string failure_;
   std::size_t pos_ = 0;
