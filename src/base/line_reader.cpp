@@ -10,11 +10,10 @@ namespace {
 
 // Reads go to page-aligned places and read whole pages of the file, which
 // the system copies faster: the bytes still held when more must be read are
-// moved to end at kFront, and the reads fill the kReadSize bytes behind it.
+// moved to end at kFront, and the reads fill the bytes behind it.
 constexpr std::size_t kPage = 4096;
 constexpr std::size_t kFront = LineReader::kHoldLimit;
-constexpr std::size_t kReadSize = 1 << 16;
-constexpr std::size_t kBufferSize = kFront + kReadSize;
+constexpr std::size_t kBufferSize = kFront + LineReader::kReadSize;
 static_assert(kFront % kPage == 0);
 
 }  // namespace
@@ -73,7 +72,7 @@ LineReader::~LineReader() { bufferPool().give(std::move(buffer_)); }
 
 bool LineReader::fill() {
   if (pos_ < end_) return true;
-  pos_ = end_ = 0;
+  pos_ = end_ = kFront;
   return readMore();
 }
 
@@ -177,9 +176,9 @@ bool LineReader::takeLineEnd() {
   if (data_[pos_] != '\r') return false;
   if (pos_ + 1 == end_) {
     // The "\r" ends the buffer: keep it in front and read on behind it.
-    data_[0] = '\r';
-    pos_ = 0;
-    end_ = 1;
+    data_[kFront - 1] = '\r';
+    pos_ = kFront - 1;
+    end_ = kFront;
     readMore();
   }
   if (pos_ + 1 < end_ && data_[pos_ + 1] == '\n') {

@@ -45,6 +45,8 @@ class LineReader {
   // Moves the read position |count| bytes on, over bytes held.
   void consume(std::size_t count) { pos_ += count; }
   static constexpr std::size_t kHoldLimit = 4096;
+  // Bytes one read of the input asks for.
+  static constexpr std::size_t kReadSize = 1 << 17;
 
   // Reads the next whole line, however long. Returns false at the end of the
   // input when nothing was left to read.

@@ -207,7 +207,7 @@ TEST(LineReader, LinePiecesAreWholeLinesCut) {
       "abcdefgh\nabcdefghi\n\n",
       // A full piece ends right before a "\r" that is the read buffer's last
       // byte; its "\n" comes with the next read.
-      "xy\n" + std::string(65532, 'a') + "\r\nlast",
+      "xy\n" + std::string(LineReader::kReadSize - 4, 'a') + "\r\nlast",
       random,
   };
   for (const std::string& text : texts) {

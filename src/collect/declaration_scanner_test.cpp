@@ -398,7 +398,8 @@ TEST(ScanText, AgreesWithThePlainRulesAtBlockPieceAndBufferBorders) {
                     "\r\ntexture {}");
   }
   // Declarations, comments and "\r\n" across the end of the read buffer.
-  for (std::size_t before = 65400; before < 65560; before += 9) {
+  for (std::size_t before = LineReader::kReadSize - 136; before < LineReader::kReadSize + 24;
+       before += 9) {
     texts.push_back(std::string(before, ' ') + "#declare A = texture {}");
     texts.push_back(std::string(before, 'w') + "\r\n\r\n/* */ #declare B =\ntexture {}");
     texts.push_back(std::string(before, ' ') + "// x\n#declare C = texture {} /* */");
