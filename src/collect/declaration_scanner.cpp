@@ -623,6 +623,8 @@ constexpr std::size_t kListingFraming = kListingIndent.size() + 1;
 // A file with at most this many declarations has its names told apart in a
 // table on the stack; a file with more, through its set's own index.
 constexpr std::size_t kStackNames = 1024;
+// A file with at most this many compares them one by one instead.
+constexpr std::size_t kComparedNames = 8;
 
 // A file's listing is gathered in a buffer of this size on the stack, and
 // only the rest of a longer one in the listing's own growing text: the
@@ -683,6 +685,9 @@ class FoundNames {
     const std::size_t end = (starts_[k + 1] & ~kRepeat) - 1;
     return std::string_view(listing_.data() + start, end - start);
   }
+  // Marks the lines of the first kStackNames whose name came before, and
+  // counts the others and their bytes.
+  void markRepeats(std::size_t& distinct, std::size_t& distinctBytes);
   void takeThroughIndex(TNameSet& names);
 
   std::string& listing_;
@@ -693,23 +698,16 @@ class FoundNames {
   char buffer_[kStackListingBytes];
 };
 
-void FoundNames::takeInto(TNameSet& names) {
-  if (count_ > kStackNames || !shortNames_) {
-    takeThroughIndex(names);
-    return;
-  }
+void FoundNames::markRepeats(std::size_t& distinct, std::size_t& distinctBytes) {
   // The names are hashed into a table at most half full (no more than a
   // bounded number of names, so that its keyed short hash is enough), and
   // repeats are marked on their line starts.
-  starts_[count_] = static_cast<std::uint32_t>(listing_.size());
   std::size_t size = 16;
   while (size < 2 * count_) size *= 2;
   std::uint64_t slots[2 * kStackNames];
   std::fill_n(slots, size, 0);
   const std::size_t mask = size - 1;
   const TShortHash& hash = TShortHash::instance();
-  std::size_t distinct = 0;
-  std::size_t distinctBytes = 0;
   for (std::size_t k = 0; k < count_; ++k) {
     const std::string_view name = nameAt(k);
     const std::uint32_t h = hash(name);
@@ -724,6 +722,32 @@ void FoundNames::takeInto(TNameSet& names) {
     slots[i] = (static_cast<std::uint64_t>(h) << 32) | static_cast<std::uint32_t>(k + 1);
     ++distinct;
     distinctBytes += name.size();
+  }
+}
+
+void FoundNames::takeInto(TNameSet& names) {
+  if (count_ > kStackNames || !shortNames_) {
+    takeThroughIndex(names);
+    return;
+  }
+  starts_[count_] = static_cast<std::uint32_t>(listing_.size());
+  std::size_t distinct = 0;
+  std::size_t distinctBytes = 0;
+  if (count_ <= kComparedNames) {
+    // A few names are quicker compared one by one than hashed.
+    for (std::size_t k = 0; k < count_; ++k) {
+      const std::string_view name = nameAt(k);
+      std::size_t before = 0;
+      while (before < k && nameAt(before) != name) ++before;
+      if (before < k) {
+        starts_[k] |= kRepeat;
+        continue;
+      }
+      ++distinct;
+      distinctBytes += name.size();
+    }
+  } else {
+    markRepeats(distinct, distinctBytes);
   }
   std::string text;
   text.reserve(distinctBytes);
