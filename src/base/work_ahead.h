@@ -158,13 +158,13 @@ class WorkAhead {
   static constexpr std::size_t kUnknownCount = static_cast<std::size_t>(-1);
   // Most jobs a worker takes at once; fewer towards the end, so that the
   // last ones spread over all workers.
-  static constexpr std::size_t kLargestBatch = 64;
+  static constexpr std::size_t kLargestBatch = 256;
   // Results wait in a ring of slots: a job runs only once its slot is free,
   // at most this many jobs ahead of the caller.
   static constexpr std::size_t kSlots = 4096;
   // How far past the job the caller waits for a worker goes on before it
   // wakes the caller.
-  static constexpr std::size_t kLead = 32;
+  static constexpr std::size_t kLead = 128;
 
   struct Slot {
     Result result{};
