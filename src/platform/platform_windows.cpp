@@ -542,14 +542,14 @@ bool slashMayStartPath() { return false; }
 // The program expands its patterns itself; further plain words are ignored.
 bool shellExpandsPatterns() { return false; }
 
-std::string storedPathCase(std::string_view path) {
-  std::string result = toString(path);
-  for (char& c : result) c = lowerAscii(c);
-  return result;
-}
-
 void makeStoredPathCase(std::string& path) {
   for (char& c : path) c = lowerAscii(c);
+}
+
+std::string storedPathCase(std::string_view path) {
+  std::string result = toString(path);
+  makeStoredPathCase(result);
+  return result;
 }
 
 std::string reportedPathCase(std::string_view path) {

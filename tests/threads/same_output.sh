@@ -16,13 +16,8 @@ cd "$work" || exit 1
 "$generator" --single corpus/one_large.inc 5000 > /dev/null
 
 failures=0
-# runs the program with arguments "$@" once per processor setting, each in
-# a fresh output directory, and compares the two directories and outputs
-compare_runs() {
-  rm -rf one all && mkdir one all
-  (cd one && taskset -c 0 "$program" "$@" > stdout.txt < /dev/null)
-  (cd all && "$program" "$@" > stdout.txt < /dev/null)
-  [ "$(ls one | wc -l)" -gt 1 ] || { echo "FAIL: $*: nothing written"; failures=$((failures + 1)); }
+# compares the directories one and all, the runs of case "$*"
+compare_directories() {
   if ! diff -r one all > diff.txt; then
     echo "FAIL: $*: output differs with worker threads"
     head -20 diff.txt
@@ -32,6 +27,16 @@ compare_runs() {
   fi
 }
 
+# runs the program with arguments "$@" once per processor setting, each in
+# a fresh output directory, and compares the two directories and outputs
+compare_runs() {
+  rm -rf one all && mkdir one all
+  (cd one && taskset -c 0 "$program" "$@" > stdout.txt < /dev/null)
+  (cd all && "$program" "$@" > stdout.txt < /dev/null)
+  [ "$(ls one | wc -l)" -gt 1 ] || { echo "FAIL: $*: nothing written"; failures=$((failures + 1)); }
+  compare_directories "$@"
+}
+
 # the same, with each run made twice in its directory: the second replaces
 # the first one's files, answering every question "a"
 compare_second_runs() {
@@ -39,13 +44,7 @@ compare_second_runs() {
   (cd one && taskset -c 0 "$program" "$@" > /dev/null < /dev/null &&
     taskset -c 0 "$program" "$@" --yes > stdout.txt < /dev/null)
   (cd all && "$program" "$@" > /dev/null < /dev/null && "$program" "$@" --yes > stdout.txt < /dev/null)
-  if ! diff -r one all > diff.txt; then
-    echo "FAIL: $* twice: output differs with worker threads"
-    head -20 diff.txt
-    failures=$((failures + 1))
-  else
-    echo "ok: $* twice ($(ls one | wc -l) files, $(wc -l < one/stdout.txt) lines of output)"
-  fi
+  compare_directories "$@" twice
 }
 
 compare_runs "$work/corpus/*.inc" -R -Oall @names
