@@ -1,9 +1,10 @@
 #include "base/line_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <ios>
-#include <mutex>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -22,34 +23,53 @@ namespace {
 
 // Buffers of finished readers, kept for the next ones: a scan of many small
 // files would otherwise allocate and fault in a fresh buffer for each file.
-// One pool for all threads behind a lock, not a thread_local buffer: the
-// Windows runtime's destructors of thread_local objects can crash at thread
-// exit.
+// The spare buffers wait in slots that each thread looks at starting from a
+// slot of its own, so that a worker mostly takes back the buffer it gave and
+// the threads do not pass a lock or a cache line around for every file. Not
+// a thread_local buffer: the Windows runtime's destructors of thread_local
+// objects can crash at thread exit.
 class BufferPool {
  public:
   std::unique_ptr<char[]> take() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!spare_.empty()) {
-        std::unique_ptr<char[]> buffer = std::move(spare_.back());
-        spare_.pop_back();
-        return buffer;
-      }
+    const std::size_t first = ownSlot();
+    for (std::size_t i = 0; i < kSlots; ++i) {
+      std::atomic<char*>& slot = slots_[(first + i) % kSlots].buffer;
+      if (slot.load(std::memory_order_relaxed) == nullptr) continue;
+      if (char* buffer = slot.exchange(nullptr, std::memory_order_acquire))
+        return std::unique_ptr<char[]>(buffer);
     }
     return std::unique_ptr<char[]>(new char[kBufferSize + kPage - 1]);
   }
 
   void give(std::unique_ptr<char[]> buffer) {
     if (!buffer) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (spare_.size() < kMostSpareBuffers) spare_.push_back(std::move(buffer));
+    const std::size_t first = ownSlot();
+    for (std::size_t i = 0; i < kSlots; ++i) {
+      char* empty = nullptr;
+      if (slots_[(first + i) % kSlots].buffer.compare_exchange_strong(
+              empty, buffer.get(), std::memory_order_release, std::memory_order_relaxed)) {
+        (void)buffer.release();
+        return;
+      }
+    }
   }
 
  private:
   // As many as readers run at once: one per worker thread and the caller.
-  static constexpr std::size_t kMostSpareBuffers = 16;
-  std::mutex mutex_;
-  std::vector<std::unique_ptr<char[]>> spare_;
+  static constexpr std::size_t kSlots = 16;
+  struct alignas(64) Slot {
+    std::atomic<char*> buffer{nullptr};
+  };
+
+  // The slot this thread looks at first; threads get them in turn.
+  std::size_t ownSlot() {
+    thread_local std::size_t own = kSlots;
+    if (own == kSlots) own = threadsSeen_.fetch_add(1, std::memory_order_relaxed) % kSlots;
+    return own;
+  }
+
+  Slot slots_[kSlots];
+  std::atomic<std::size_t> threadsSeen_{0};
 };
 
 // Never destroyed, so that a reader that ends during the program's exit

@@ -55,7 +55,8 @@ class WorkAhead {
   // but not yet taken hold at most |budget| bytes of room between them (one
   // job alone may hold more). |threads| 0 picks one per processor but one;
   // with one thread, take() runs the job in the caller. |job| must be safe to run on
-  // several threads.
+  // several threads, and must close the files it opens: each worker has a
+  // table of open files of its own where the system allows it.
   WorkAhead(Job job, std::uint64_t budget, unsigned threads = 0)
       : WorkAhead(std::move(job), budget, threads, kUnknownCount) {}
 
@@ -225,6 +226,9 @@ class WorkAhead {
   }
 
   void work() {
+    // Workers open and close a file for each job; with a table of their own
+    // they do not contend for the one all threads would share.
+    platform::ownFileTable();
     for (;;) {
       std::size_t first = next_;
       std::size_t last;

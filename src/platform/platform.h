@@ -258,6 +258,12 @@ bool searchesConfigDirectories();
 // How many processors this process may run on (at least 1).
 unsigned processorCount();
 
+// Gives the calling thread a table of open files of its own, where the system
+// allows it: a worker thread that opens, reads and closes its files itself
+// then does not share the table's lock and counts with the other threads.
+// Files this thread opens afterwards are not seen by other threads.
+void ownFileTable();
+
 }  // namespace platform
 
 #endif  // SWATCHER_PLATFORM_PLATFORM_H_

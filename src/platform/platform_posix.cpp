@@ -1112,6 +1112,19 @@ unsigned allowedProcessors() {
 
 }  // namespace
 
+void ownFileTable() {
+  // Not under ThreadSanitizer, which takes descriptors as one table for the
+  // whole process and so reports threads that use the same number in their
+  // own tables as a race.
+#if defined(__linux__) && defined(__GLIBC__) && (__GLIBC__ * 100 + __GLIBC_MINOR__ >= 234) && \
+    !defined(__SANITIZE_THREAD__)
+  // The new table starts as a copy of the shared one. This thread needs none
+  // of the files in it but the standard three, and must not keep the others
+  // open (a pipe's writer, say) after their owners close them.
+  if (::unshare(CLONE_FILES) == 0) (void)::close_range(3, ~0U, 0);
+#endif
+}
+
 unsigned processorCount() {
   // Asked for every scene file written; the answer does not change.
   static const unsigned count = allowedProcessors();

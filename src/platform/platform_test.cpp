@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <iterator>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -19,6 +21,7 @@
 #endif
 #include <windows.h>
 #else
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -200,6 +203,56 @@ TEST_F(PlatformFiles, FilesAreOpenedUnderTheirPathAsItIsNow) {
   make("third");
   platform::forgetReadingDirectories();
   EXPECT_EQ(read(), "third");
+}
+
+TEST_F(PlatformFiles, ThreadWithItsOwnFileTableReadsAndHoldsNothingOfOthers) {
+  // A worker that takes a file table of its own still opens and reads files
+  // by path, and keeps none of the files open that other threads had open
+  // when it took it: a pipe's reader sees the end as soon as the writer is
+  // closed, while the worker still runs.
+#if !defined(_WIN32)
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+#endif
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool ready = false, done = false;
+  std::string seen;
+  std::thread worker([&] {
+    platform::ownFileTable();
+    const std::unique_ptr<std::streambuf> file = platform::openOrdinaryFile(path("a.inc"));
+    std::string text = "(none)";
+    if (file) {
+      std::istream in(file.get());
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::unique_lock<std::mutex> lock(mutex);
+    seen = text;
+    ready = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return done; });
+  });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return ready; });
+  }
+  EXPECT_EQ(seen, "x");
+#if !defined(_WIN32)
+  ::close(ends[1]);
+  pollfd reader{ends[0], POLLIN, 0};
+  char byte;
+  if (::poll(&reader, 1, 5000) == 1)
+    EXPECT_EQ(::read(ends[0], &byte, 1), 0);
+  else
+    ADD_FAILURE() << "the worker holds the pipe's writer open";
+  ::close(ends[0]);
+#endif
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+  }
+  changed.notify_all();
+  worker.join();
 }
 
 TEST_F(PlatformFiles, ReplacingKeepsTheTargetUntilTheRename) {

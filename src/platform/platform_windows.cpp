@@ -873,6 +873,8 @@ std::string programPath(const char* argv0) {
 
 bool searchesConfigDirectories() { return false; }
 
+void ownFileTable() {}
+
 unsigned processorCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 }  // namespace platform
