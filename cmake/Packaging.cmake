@@ -95,11 +95,12 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/debian/conffiles "/etc/swatcher.ini\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/debian/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # dpkg-shlibdeps (package dpkg-dev) gives the exact library versions; without
-# it the package names the libraries a GCC 12 build on Debian 12 needs.
+# it the package names the libraries a GCC 12 build on Debian 12 needs. A
+# program linked wholly statically needs none.
 find_program(SWATCHER_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(SWATCHER_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
+elseif(NOT SWATCHER_STATIC_PROGRAM)
   if(SWATCHER_STATIC_CXX_RUNTIME)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34)")
   else()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack in a scratch directory and runs
 # lintian --pedantic on it; any tag fails except those CONTRIBUTING.md
-# explains (the hardening flags of a build without Debian's flags).
+# explains (the hardening flags of a build without Debian's flags, and the
+# static position-independent program taken for a shared library).
 #
 #   lintian_check.sh <cpack> <build-dir>
 #
@@ -30,8 +31,9 @@ lintian --pedantic --display-info "$deb" > "$work/lintian.out" 2> "$work/lintian
 status=$?
 cat "$work/lintian.out"
 grep -v 'running with root privileges is not recommended' "$work/lintian.err" >&2
-explained='hardening-no-bindnow|hardening-no-fortify-functions'
-if grep -E '^[A-Z]: ' "$work/lintian.out" | grep -qvE "^I: [^ ]+: ($explained)( |$)"; then
+explained='I: [^ ]+: (hardening-no-bindnow|hardening-no-fortify-functions)'
+explained+="|W: [^ ]+: shared-library-lacks-prerequisites \\[usr/bin/swatcher\\]"
+if grep -E '^[A-Z]: ' "$work/lintian.out" | grep -qvE "^($explained)( |$)"; then
   fail "lintian reports tags that CONTRIBUTING.md does not explain"
 fi
 [ "$status" = 0 ] || fail "lintian ended with exit status $status"

@@ -77,7 +77,6 @@ conffiles=$(dpkg-deb -I "$deb" conffiles)
 [ "$conffiles" = /etc/swatcher.ini ] ||
   { echo "FAIL: the conffiles are '$conffiles', expected /etc/swatcher.ini"; failed=1; }
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ ", $depends," == *", libc6 "* ]] || { echo "FAIL: Depends '$depends' lacks libc6"; failed=1; }
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || { echo "FAIL: no Maintainer"; failed=1; }
 description=$(dpkg-deb -f "$deb" Description)
 [ "$(printf '%s\n' "$description" | wc -l)" -gt 1 ] ||
@@ -87,10 +86,15 @@ description=$(dpkg-deb -f "$deb" Description)
 # The packaged files belong to this build.
 version=$(dpkg-deb -f "$deb" Version)
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x failed"
-# The C++ runtime is linked in, or named among the dependencies.
-if command -v objdump > /dev/null &&
-  objdump -p "$work/root/usr/bin/swatcher" | grep -q 'NEEDED *libstdc++'; then
-  [[ ", $depends," == *", libstdc++6 "* ]] || { echo "FAIL: Depends '$depends' lacks libstdc++6"; failed=1; }
+# Each shared library the program needs is named among the dependencies; a
+# program linked wholly statically needs none.
+if command -v objdump > /dev/null; then
+  needed=$(objdump -p "$work/root/usr/bin/swatcher" | awk '$1 == "NEEDED" { print $2 }')
+  for pair in libc.so:libc6 libstdc++:libstdc++6; do
+    if printf '%s\n' "$needed" | grep -q "^${pair%%:*}"; then
+      [[ ", $depends," == *", ${pair#*:} "* ]] || fail "Depends '$depends' lacks ${pair#*:}"
+    fi
+  done
 fi
 printed=$("$work/root/usr/bin/swatcher" --version < /dev/null)
 [ "$printed" = "SWATCHER v$version" ] ||
