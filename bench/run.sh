@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Measures swatcher on libraries of several shapes against grep, ripgrep and
 # a read + tokenise floor program (bench/floor.cpp) that reads the same files
-# and prints the same listing, on all processors and held to one and two by
-# taskset; then the time per "*" pair written against creating a file by
+# and prints the same listing, on all processors and held to one processor by
+# taskset, and swatcher on one processor against two; then the time per "*" pair written against creating a file by
 # temp + rename, how time grows with the number of names, and colliding names.
 # Needs hyperfine, ripgrep, taskset, bc and GNU time.
 #   bench/run.sh [MEGABYTES]   (default 100: the size of each shape)
@@ -64,6 +64,23 @@ measure() {  # measure CSV PREFIX DIR: all four programs, run under PREFIX
     -n swatcher "$prefix $bin $dir/*.inc -R" >/dev/null 2>&1
 }
 
+# One processor against two, for swatcher alone: in RUNS alternating rounds
+# of two runs each, so that a machine that grows slower or faster meanwhile
+# moves both alike. Prints the median over the rounds of the time on one
+# over the time on two.
+speedup() {  # speedup DIR
+  local dir=$1 round
+  : > rounds.txt
+  for ((round = 0; round < runs; round++)); do
+    hyperfine -N -i -r 2 --output=pipe --export-csv round.csv \
+      -n one "taskset -c 0 $bin $dir/*.inc -R" \
+      -n two "taskset -c 0,1 $bin $dir/*.inc -R" >/dev/null 2>&1
+    ratio "$(awk -F, '$1 == "one" { print $4 }' round.csv)" \
+      "$(awk -F, '$1 == "two" { print $4 }' round.csv)" >> rounds.txt
+  done
+  sort -g rounds.txt | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
 printf 'shapes of %s MB each; %s processors (%s)\n' "$size" "$(nproc)" "$(uptime | sed 's/.*load/load/')"
 printf '| shape | files | swatcher | × grep | × rg | × floor | 1 processor × grep | 2 processors: faster than 1 |\n'
 printf '| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n'
@@ -76,15 +93,13 @@ for shape in "${shapes[@]}"; do
   cmp -s listing.swatcher listing.floor || echo "note: the floor's listing of $name differs"
   measure "$name.all.csv" "" "$dir"
   measure "$name.one.csv" "taskset -c 0" "$dir"
-  measure "$name.two.csv" "taskset -c 0,1" "$dir"
   s=$(median "$name.all.csv" swatcher)
   one=$(median "$name.one.csv" swatcher)
-  two=$(median "$name.two.csv" swatcher)
   printf '| %s | %s | %.3f s | %.2f | %.2f | %.2f | %.2f | %.2f × |\n' "$name" \
     "$(find "$dir" -type f | wc -l)" "$s" \
     "$(ratio "$s" "$(median "$name.all.csv" grep)")" "$(ratio "$s" "$(median "$name.all.csv" rg)")" \
     "$(ratio "$s" "$(median "$name.all.csv" floor)")" \
-    "$(ratio "$one" "$(median "$name.one.csv" grep)")" "$(ratio "$one" "$two")"
+    "$(ratio "$one" "$(median "$name.one.csv" grep)")" "$(speedup "$dir")"
 done
 hyperfine -N -i -w 2 -r "$runs" --output=pipe --export-csv scene.csv \
   -n grep "grep -r -c declare library-$size" \
