@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -166,6 +167,8 @@ class WorkAhead {
   // How far past the job the caller waits for a worker goes on before it
   // wakes the caller.
   static constexpr std::size_t kLead = 128;
+  // How long a worker out of jobs looks for new ones before it sleeps.
+  static constexpr std::chrono::microseconds kLookForJobs{20};
 
   struct Slot {
     Result result{};
@@ -248,6 +251,10 @@ class WorkAhead {
           continue;
         }
         if (closed_ && first >= added_) return;
+        if (awaitJobsBriefly()) {
+          first = next_;
+          continue;
+        }
         std::unique_lock<std::mutex> lock(mutex_);
         ++idleWorkers_;
         jobsAdded_.wait(lock, [&] { return stopping_ || closed_ || next_ < added_; });
@@ -263,6 +270,18 @@ class WorkAhead {
         const std::size_t waited = waitingFor_;
         if (first <= waited && waited <= k && (k + 1 == last || k >= waited + kLead)) wakeCaller();
       }
+    }
+  }
+
+  // Looks for new jobs for a short while before the worker sleeps; true when
+  // there is something to do. Waking a sleeping worker can take a tenth of a
+  // millisecond, as long as scanning a large file, while the walk often adds
+  // the next jobs within microseconds.
+  bool awaitJobsBriefly() const {
+    const auto until = std::chrono::steady_clock::now() + kLookForJobs;
+    for (unsigned n = 1;; ++n) {
+      if (stopping_ || closed_ || next_ < added_) return true;
+      if (n % 64 == 0 && std::chrono::steady_clock::now() >= until) return false;
     }
   }
 
