@@ -53,21 +53,38 @@ median() {  # median seconds of command $2 in hyperfine's CSV export $1
 }
 ratio() { echo "$1 / $2" | bc -l; }
 
-# The outputs go through a pipe: grep stops at the first match when its
-# output is /dev/null. swatcher's exit status after a completed run is 1.
-measure() {  # measure CSV PREFIX DIR: all four programs, run under PREFIX
-  local csv=$1 prefix=$2 dir=$3
-  hyperfine -N -i -w 2 -r "$runs" --output=pipe --export-csv "$csv" \
-    -n grep "$prefix grep -r -c declare $dir" \
-    -n rg "$prefix rg -c --no-ignore declare $dir" \
-    -n floor "$prefix $floor $dir" \
-    -n swatcher "$prefix $bin $dir/*.inc -R" >/dev/null 2>&1
+# The median of the numbers on standard input.
+middle() {
+  sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# One processor against two, for swatcher alone: in RUNS alternating rounds
-# of two runs each, so that a machine that grows slower or faster meanwhile
-# moves both alike. Prints the median over the rounds of the time on one
-# over the time on two.
+# The programs are run in RUNS rounds, one run of each per round, and each
+# ratio is the median over the rounds of the ratio within a round: a shared
+# machine that grows slower or faster during a measurement then moves both
+# programs of a ratio alike. The outputs go through a pipe: grep stops at
+# the first match when its output is /dev/null. swatcher's exit status after
+# a completed run is 1.
+measure() {  # measure OUT PREFIX DIR: a line per round of the times of grep, rg, floor, swatcher
+  local out=$1 prefix=$2 dir=$3 round warm=2
+  : > "$out"
+  for ((round = 0; round < runs; round++)); do
+    hyperfine -N -i -w "$warm" -r 1 --output=pipe --export-csv round.csv \
+      -n grep "$prefix grep -r -c declare $dir" \
+      -n rg "$prefix rg -c --no-ignore declare $dir" \
+      -n floor "$prefix $floor $dir" \
+      -n swatcher "$prefix $bin $dir/*.inc -R" >/dev/null 2>&1
+    awk -F, 'NR > 1 { t[$1] = $4 } END { print t["grep"], t["rg"], t["floor"], t["swatcher"] }' \
+      round.csv >> "$out"
+    warm=0
+  done
+}
+# Columns of measure's lines.
+grepTime=1 rgTime=2 floorTime=3 swatcherTime=4
+time_of() { awk -v c="$2" '{ print $c }' "$1" | middle; }       # time_of OUT COLUMN
+ratio_of() { awk -v a="$2" -v b="$3" '{ print $a / $b }' "$1" | middle; }  # ratio_of OUT A B
+
+# One processor against two, for swatcher alone, in RUNS rounds of two runs
+# each: the median over the rounds of the time on one over the time on two.
 speedup() {  # speedup DIR
   local dir=$1 round
   : > rounds.txt
@@ -75,10 +92,9 @@ speedup() {  # speedup DIR
     hyperfine -N -i -r 2 --output=pipe --export-csv round.csv \
       -n one "taskset -c 0 $bin $dir/*.inc -R" \
       -n two "taskset -c 0,1 $bin $dir/*.inc -R" >/dev/null 2>&1
-    ratio "$(awk -F, '$1 == "one" { print $4 }' round.csv)" \
-      "$(awk -F, '$1 == "two" { print $4 }' round.csv)" >> rounds.txt
+    awk -F, 'NR > 1 { t[$1] = $4 } END { print t["one"] / t["two"] }' round.csv >> rounds.txt
   done
-  sort -g rounds.txt | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  middle < rounds.txt
 }
 
 printf 'shapes of %s MB each; %s processors (%s)\n' "$size" "$(nproc)" "$(uptime | sed 's/.*load/load/')"
@@ -91,15 +107,14 @@ for shape in "${shapes[@]}"; do
   "$bin" "$dir/*.inc" -R | head -n -2 | grep -v '^$' > listing.swatcher || true
   "$floor" "$dir" > listing.floor
   cmp -s listing.swatcher listing.floor || echo "note: the floor's listing of $name differs"
-  measure "$name.all.csv" "" "$dir"
-  measure "$name.one.csv" "taskset -c 0" "$dir"
-  s=$(median "$name.all.csv" swatcher)
-  one=$(median "$name.one.csv" swatcher)
+  measure "$name.all.txt" "" "$dir"
+  measure "$name.one.txt" "taskset -c 0" "$dir"
+  all="$name.all.txt"
   printf '| %s | %s | %.3f s | %.2f | %.2f | %.2f | %.2f | %.2f × |\n' "$name" \
-    "$(find "$dir" -type f | wc -l)" "$s" \
-    "$(ratio "$s" "$(median "$name.all.csv" grep)")" "$(ratio "$s" "$(median "$name.all.csv" rg)")" \
-    "$(ratio "$s" "$(median "$name.all.csv" floor)")" \
-    "$(ratio "$one" "$(median "$name.one.csv" grep)")" "$(speedup "$dir")"
+    "$(find "$dir" -type f | wc -l)" "$(time_of "$all" $swatcherTime)" \
+    "$(ratio_of "$all" $swatcherTime $grepTime)" "$(ratio_of "$all" $swatcherTime $rgTime)" \
+    "$(ratio_of "$all" $swatcherTime $floorTime)" \
+    "$(ratio_of "$name.one.txt" $swatcherTime $grepTime)" "$(speedup "$dir")"
 done
 hyperfine -N -i -w 2 -r "$runs" --output=pipe --export-csv scene.csv \
   -n grep "grep -r -c declare library-$size" \
