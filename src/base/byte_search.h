@@ -172,6 +172,13 @@ __attribute__((target("avx2"))) const char* skipQuietBlocksAvx2(const char* p, c
   return p;
 }
 
+// The bits of a block's two 32-byte halves, from the marks of |low| and
+// |high|, one per byte.
+__attribute__((target("avx2"))) inline std::uint64_t bitsOf256(__m256i low, __m256i high) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+         std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+}
+
 // findAnyInBlock with 32-byte values.
 template <BlockBytes wanted>
 __attribute__((target("avx2"))) inline bool findAnyInBlockAvx2(const char* p, BlockMasks& masks) {
@@ -184,10 +191,8 @@ __attribute__((target("avx2"))) inline bool findAnyInBlockAvx2(const char* p, Bl
   const __m256i hits1 = wantedHits256<wanted>(b1);
   const __m256i any = _mm256_or_si256(_mm256_or_si256(ends0, ends1), _mm256_or_si256(hits0, hits1));
   if (_mm256_testz_si256(any, any)) return false;
-  masks.lineEnds = static_cast<std::uint32_t>(_mm256_movemask_epi8(ends0)) |
-                   std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(ends1))} << 32;
-  masks.wanted = static_cast<std::uint32_t>(_mm256_movemask_epi8(hits0)) |
-                 std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(hits1))} << 32;
+  masks.lineEnds = bitsOf256(ends0, ends1);
+  masks.wanted = bitsOf256(hits0, hits1);
   return true;
 }
 
@@ -197,14 +202,8 @@ __attribute__((target("avx2"))) inline BlockMasks findInBlockAvx2(const char* p)
   const __m256i lineEnd = _mm256_set1_epi8('\n');
   const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-  return {
-      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b0, lineEnd))) |
-          std::uint64_t{
-              static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b1, lineEnd)))}
-              << 32,
-      static_cast<std::uint32_t>(_mm256_movemask_epi8(wantedHits256<wanted>(b0))) |
-          std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(wantedHits256<wanted>(b1)))}
-              << 32};
+  return {bitsOf256(_mm256_cmpeq_epi8(b0, lineEnd), _mm256_cmpeq_epi8(b1, lineEnd)),
+          bitsOf256(wantedHits256<wanted>(b0), wantedHits256<wanted>(b1))};
 }
 
 // findWantedInBlock with 32-byte values.
@@ -212,9 +211,7 @@ template <BlockBytes wanted>
 __attribute__((target("avx2"))) inline std::uint64_t findWantedInBlockAvx2(const char* p) {
   const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-  return static_cast<std::uint32_t>(_mm256_movemask_epi8(wantedHits256<wanted>(b0))) |
-         std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(wantedHits256<wanted>(b1)))}
-             << 32;
+  return bitsOf256(wantedHits256<wanted>(b0), wantedHits256<wanted>(b1));
 }
 
 inline bool haveAvx2() {
