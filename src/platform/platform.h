@@ -258,6 +258,17 @@ bool searchesConfigDirectories();
 // How many processors this process may run on (at least 1).
 unsigned processorCount();
 
+// The processor the calling thread runs on now, -1 where the system does not
+// tell.
+int currentProcessor();
+
+// Moves the calling thread to the processor that comes |worker| + 1 places
+// after processor |from| among those this process may run on, and leaves it
+// free to go elsewhere from there. Threads that start together are otherwise
+// at times left on one processor while another stays idle. Does nothing with
+// a single processor or where the system has no way.
+void spreadThread(int from, unsigned worker);
+
 // Gives the calling thread a table of open files of its own, where the system
 // allows it: a worker thread that opens, reads and closes its files itself
 // then does not share the table's lock and counts with the other threads.

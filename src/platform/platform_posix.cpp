@@ -1125,6 +1125,39 @@ void ownFileTable() {
 #endif
 }
 
+int currentProcessor() {
+#if defined(__linux__)
+  return ::sched_getcpu();
+#else
+  return -1;
+#endif
+}
+
+void spreadThread(int from, unsigned worker) {
+#if defined(__linux__)
+  cpu_set_t allowed;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  std::vector<int> processors;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &allowed)) processors.push_back(cpu);
+  if (processors.size() < 2) return;
+  // Counted on from |from|, or from the first where it is not allowed.
+  const auto at = std::find(processors.begin(), processors.end(), from);
+  const std::size_t start =
+      at == processors.end() ? 0 : static_cast<std::size_t>(at - processors.begin());
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(processors[(start + 1 + worker) % processors.size()], &one);
+  // Allowed on that processor alone, the thread moves there at once; allowed
+  // everywhere again, it stays there until the scheduler has a reason to move it.
+  if (::sched_setaffinity(0, sizeof one, &one) == 0)
+    (void)::sched_setaffinity(0, sizeof allowed, &allowed);
+#else
+  (void)from;
+  (void)worker;
+#endif
+}
+
 unsigned processorCount() {
   // Asked for every scene file written; the answer does not change.
   static const unsigned count = allowedProcessors();

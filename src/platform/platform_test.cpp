@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
@@ -22,6 +23,7 @@
 #include <windows.h>
 #else
 #include <poll.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -204,6 +206,40 @@ TEST_F(PlatformFiles, FilesAreOpenedUnderTheirPathAsItIsNow) {
   platform::forgetReadingDirectories();
   EXPECT_EQ(read(), "third");
 }
+
+#if defined(__linux__)
+// The processors the calling thread may run on.
+std::vector<int> allowedHere() {
+  cpu_set_t set;
+  std::vector<int> cpus;
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+  return cpus;
+}
+
+TEST(PlatformThreads, SpreadingAThreadLeavesItFreeToRunOnEveryAllowedProcessor) {
+  // From the caller's processor, from one not allowed and from none known,
+  // for several workers; then held to one processor, where there is
+  // nowhere to spread to. The thread must never stay held to one processor.
+  const std::vector<int> before = allowedHere();
+  ASSERT_FALSE(before.empty());
+  std::thread([&] {
+    for (const int from : {platform::currentProcessor(), CPU_SETSIZE - 1, -1})
+      for (unsigned worker : {0u, 1u, 7u}) {
+        platform::spreadThread(from, worker);
+        EXPECT_EQ(allowedHere(), before) << "from " << from << ", worker " << worker;
+      }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(before.front(), &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    platform::spreadThread(before.front(), 1);
+    EXPECT_EQ(allowedHere(), std::vector<int>{before.front()});
+  }).join();
+  EXPECT_EQ(allowedHere(), before);
+}
+#endif
 
 TEST_F(PlatformFiles, ThreadWithItsOwnFileTableReadsAndHoldsNothingOfOthers) {
   // A worker that takes a file table of its own still opens and reads files

@@ -875,6 +875,10 @@ bool searchesConfigDirectories() { return false; }
 
 void ownFileTable() {}
 
+int currentProcessor() { return -1; }
+
+void spreadThread(int, unsigned) {}
+
 unsigned processorCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 }  // namespace platform
