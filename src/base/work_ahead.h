@@ -1,9 +1,10 @@
 // Runs numbered jobs on worker threads ahead of the caller, who takes the
-// results one by one in number order. The jobs may be known all at once or
-// become known while the workers run (files found by a walk that is still
-// going on). Only the jobs run in parallel;
-// whatever the results lead to (catalogue, console, files) stays with the
-// caller, so a run's output does not depend on the number of threads.
+// results one by one in number order and runs jobs itself while it waits.
+// The jobs may be known all at once or become known while the workers run
+// (files found by a walk that is still going on). Only the jobs run in
+// parallel; whatever the results lead to (catalogue, console, files) stays
+// with the caller, so a run's output does not depend on the number of
+// threads.
 #ifndef SWATCHER_BASE_WORK_AHEAD_H_
 #define SWATCHER_BASE_WORK_AHEAD_H_
 
@@ -36,17 +37,23 @@ class WorkAhead {
   class Room {
    public:
     // Waits while |bytes| more would pass the budget, unless the caller
-    // waits for this very job (which always gets its room).
+    // waits for this very job (which always gets its room) or runs it (and
+    // so cannot wait for room that only it gives back).
     void reserve(std::uint64_t bytes) {
-      if (owner_) owner_->reserve(job_, bytes);
+      if (owner_ != nullptr && inCaller_)
+        owner_->held_ += bytes;
+      else if (owner_ != nullptr)
+        owner_->reserve(job_, bytes);
       reserved_ += bytes;
     }
 
    private:
     friend class WorkAhead;
-    Room(WorkAhead* owner, std::size_t job) : owner_(owner), job_(job) {}
+    Room(WorkAhead* owner, std::size_t job, bool inCaller)
+        : owner_(owner), job_(job), inCaller_(inCaller) {}
     WorkAhead* owner_;
     std::size_t job_;
+    bool inCaller_;
     std::uint64_t reserved_ = 0;
   };
 
@@ -54,10 +61,12 @@ class WorkAhead {
 
   // Runs |job| for each job added with addJobs(). The jobs running or done
   // but not yet taken hold at most |budget| bytes of room between them (one
-  // job alone may hold more). |threads| 0 picks one per processor but one;
-  // with one thread, take() runs the job in the caller. |job| must be safe to run on
-  // several threads, and must close the files it opens: each worker has a
-  // table of open files of its own where the system allows it.
+  // job alone may hold more, and so may one the caller runs). |threads| is
+  // the number of threads that run jobs, the caller's included; 0 picks one
+  // per processor. With one, take() runs each job in the caller. |job| must
+  // be safe to run on several threads, and must close the files it opens:
+  // each worker has a table of open files of its own where the system
+  // allows it.
   WorkAhead(Job job, std::uint64_t budget, unsigned threads = 0)
       : WorkAhead(std::move(job), budget, threads, kUnknownCount) {}
 
@@ -93,10 +102,14 @@ class WorkAhead {
       startWorkers(static_cast<unsigned>(std::min<std::size_t>(mostWorkers_, 1 + count / 4)));
     }
     added_ = count;
-    const bool caller = callerWaits_, workers = idleWorkers_ > 0;
+    // A caller waiting for a job or for a result may run the new jobs.
+    const bool caller = callerWaits_ || waitingFor_ != kNobody, workers = idleWorkers_ > 0;
     if (!caller && !workers) return;
     { std::lock_guard<std::mutex> lock(mutex_); }
-    if (caller) callerWoken_.notify_one();
+    if (caller) {
+      callerWoken_.notify_one();
+      finished_.notify_one();
+    }
     // One worker; it wakes the next when it leaves jobs behind, so that a
     // few new jobs do not wake every worker.
     if (workers) jobsAdded_.notify_one();
@@ -124,16 +137,21 @@ class WorkAhead {
   // 1, 2, ... Rethrows what the job threw.
   Result take(std::size_t k) {
     if (inCaller_) {
-      Room room(nullptr, k);
+      Room room(nullptr, k, true);
       return job_(k, room);
     }
     Slot& slot = slots_[k % kSlots];
-    if (!slot.ready.load()) {
+    // Rather than sleep while its result is not ready, the caller runs the
+    // next job no worker has started (often job |k| itself): with as many
+    // threads as processors, a caller that only waited would leave one
+    // processor idle or, sharing it, wake and sleep in turn with a worker.
+    while (!slot.ready.load()) {
+      if (help(k)) continue;
       std::unique_lock<std::mutex> lock(mutex_);
       waitingFor_ = k;
       // Workers waiting for a slot are woken now at the latest.
       if (slotWaiters_ > 0) roomFreed_.notify_all();
-      finished_.wait(lock, [&slot] { return slot.ready.load(); });
+      finished_.wait(lock, [&] { return slot.ready.load() || mayHelp(k, next_); });
       waitingFor_ = kNobody;
     }
     Result result = std::move(slot.result);
@@ -179,18 +197,15 @@ class WorkAhead {
 
   WorkAhead(Job job, std::uint64_t budget, unsigned threads, std::size_t count)
       : job_(std::move(job)), budget_(budget) {
-    if (threads == 0) {
-      // One per processor, but one processor is left to the caller, who
-      // takes the results as they come, and to whoever adds the jobs.
-      const unsigned processors = platform::processorCount();
-      threads = processors > 2 ? processors - 1 : processors;
-    }
-    threads = std::min(threads, kMaxWorkThreads);
+    if (threads == 0) threads = platform::processorCount();
+    // The caller is one of the threads.
+    unsigned workers = std::min(threads - 1, kMaxWorkThreads);
     if (count != kUnknownCount)
-      threads = static_cast<unsigned>(std::min<std::size_t>(threads, count));
-    if (threads < 2) return;
-    threads_ = threads;
-    mostWorkers_ = threads;
+      workers = static_cast<unsigned>(std::min<std::size_t>(workers, count < 2 ? 0 : count - 1));
+    if (workers == 0) return;
+    threads_ = workers + 1;
+    mostWorkers_ = workers;
+    callerProcessor_ = platform::currentProcessor();
     // The slots are built as jobs come to need them: a run of a few files
     // touches only the memory of a few.
     slotCount_ = std::min(count, kSlots);
@@ -200,6 +215,21 @@ class WorkAhead {
     // take() runs the jobs in the caller.
     startWorkers(1);
     inCaller_ = workers_.empty();
+  }
+
+  // True when the caller, waiting for job |k|, may run job |next|: one that
+  // exists, whose slot is free and for which there is room.
+  bool mayHelp(std::size_t k, std::size_t next) const {
+    return next < added_ && next < k + kSlots && held_ < budget_ && !stopping_;
+  }
+
+  // Runs the next job not yet started, if the caller waiting for job |k|
+  // may; false when there was none.
+  bool help(std::size_t k) {
+    std::size_t next = next_;
+    if (!mayHelp(k, next)) return false;
+    if (next_.compare_exchange_strong(next, next + 1)) run(next, true);
+    return true;
   }
 
   void reserve(std::size_t job, std::uint64_t bytes) {
@@ -228,7 +258,9 @@ class WorkAhead {
     }
   }
 
-  void work() {
+  void work(unsigned worker) {
+    // Each worker starts on a processor of its own.
+    platform::spreadThread(callerProcessor_, worker);
     // Workers open and close a file for each job; with a table of their own
     // they do not contend for the one all threads would share.
     platform::ownFileTable();
@@ -289,7 +321,10 @@ class WorkAhead {
   // the ones started do the work.
   void startWorkers(unsigned wanted) {
     try {
-      while (workers_.size() < wanted) workers_.emplace_back([this] { work(); });
+      while (workers_.size() < wanted) {
+        const auto worker = static_cast<unsigned>(workers_.size());
+        workers_.emplace_back([this, worker] { work(worker); });
+      }
     } catch (const std::system_error&) {
       mostWorkers_ = static_cast<unsigned>(workers_.size());
     }
@@ -302,7 +337,7 @@ class WorkAhead {
     finished_.notify_one();
   }
 
-  void run(std::size_t k) {
+  void run(std::size_t k, bool inCaller = false) {
     if (k >= taken_ + kSlots) {
       // The slot still holds the result of job k - kSlots.
       wakeCaller();
@@ -313,7 +348,7 @@ class WorkAhead {
       if (stopping_) return;
     }
     Slot& slot = slots_[k % kSlots];
-    Room room(this, k);
+    Room room(this, k, inCaller);
     try {
       slot.result = job_(k, room);
     } catch (...) {
@@ -325,7 +360,8 @@ class WorkAhead {
 
   const Job job_;
   const std::uint64_t budget_;
-  std::size_t threads_ = 1;
+  std::size_t threads_ = 1;   // the threads that run jobs, the caller's included
+  int callerProcessor_ = -1;  // where the caller ran when the workers were planned
   unsigned mostWorkers_ = 0;  // the producer's: no more are started
   bool inCaller_ = true;      // no worker: take() runs the jobs
   Slot* slots_ = nullptr;     // job k's result waits in slot k % kSlots

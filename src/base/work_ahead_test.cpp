@@ -4,8 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -111,6 +114,41 @@ TEST(WorkAhead, TakesJobsAddedWhileItRuns) {
   }
 }
 
+TEST(WorkAhead, CallerRunsJobsWhileItsResultIsNotReady) {
+  // One worker beside the caller, and every job the worker starts waits
+  // until the caller has run one itself: a caller that only waited for its
+  // result would never see one (the worker gives up after some seconds).
+  for (const bool known : {true, false}) {
+    constexpr std::size_t kJobs = 40;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable ranInCaller;
+    bool callerRan = false, gaveUp = false;
+    auto job = [&](std::size_t k, WorkAhead<std::string>::Room&) {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (std::this_thread::get_id() == caller) {
+        callerRan = true;
+        ranInCaller.notify_all();
+      } else if (!ranInCaller.wait_for(lock, std::chrono::seconds(5), [&] { return callerRan; })) {
+        gaveUp = true;
+      }
+      return "job " + std::to_string(k);
+    };
+    std::unique_ptr<WorkAhead<std::string>> jobs =
+        known ? std::make_unique<WorkAhead<std::string>>(kJobs, job, 1 << 20, 2)
+              : std::make_unique<WorkAhead<std::string>>(job, 1 << 20, 2);
+    if (!known) {
+      jobs->addJobs(kJobs);
+      jobs->close();
+    }
+    for (std::size_t k = 0; k < kJobs; ++k)
+      ASSERT_EQ(jobs->take(k), "job " + std::to_string(k)) << "known " << known;
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_TRUE(callerRan) << "known " << known;
+    EXPECT_FALSE(gaveUp) << "known " << known;
+  }
+}
+
 TEST(WorkAhead, StopsCleanlyWhileJobsAreStillComing) {
   // Dropped with jobs added but not closed, taken or not: the destructor
   // joins the workers, who may be waiting for jobs or for room.
@@ -166,9 +204,9 @@ TEST(WorkAhead, RoomReadAheadStaysWithinTheBudget) {
       ASSERT_EQ(jobs.take(k), static_cast<int>(k));
       held -= c.jobBytes;
     }
-    // The job the caller waits for may come on top of the budget, and this
-    // count lags the taking by one job.
-    EXPECT_LE(mostHeld, std::max(c.budget, c.jobBytes) + 2 * c.jobBytes) << "budget " << c.budget;
+    // The job the caller waits for and one it runs itself may come on top
+    // of the budget, and this count lags the taking by one job.
+    EXPECT_LE(mostHeld, std::max(c.budget, c.jobBytes) + 3 * c.jobBytes) << "budget " << c.budget;
   }
 }
 
