@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/work_ahead.h"
+
 namespace {
 
 // Reads go to page-aligned places and read whole pages of the file, which
@@ -56,7 +58,7 @@ class BufferPool {
 
  private:
   // As many as readers run at once: one per worker thread and the caller.
-  static constexpr std::size_t kSlots = 16;
+  static constexpr std::size_t kSlots = kMaxWorkThreads + 1;
   struct alignas(64) Slot {
     std::atomic<char*> buffer{nullptr};
   };
