@@ -2,8 +2,10 @@
 # Measures swatcher on libraries of several shapes against grep, ripgrep and
 # a read + tokenise floor program (bench/floor.cpp) that reads the same files
 # and prints the same listing, on all processors and held to one processor by
-# taskset, and swatcher on one processor against two; then the time per "*" pair written against creating a file by
-# temp + rename, how time grows with the number of names, and colliding names.
+# taskset, and swatcher on one processor against two (beside what the machine
+# gains from a second processor for two separate runs); then the time per "*"
+# pair written against creating a file by temp + rename, how time grows with
+# the number of names, and colliding names.
 # Needs hyperfine, ripgrep, taskset, bc and GNU time.
 #   bench/run.sh [MEGABYTES]   (default 100: the size of each shape)
 #   RUNS=n bench/run.sh        (timed runs per command, default 10)
@@ -97,9 +99,25 @@ speedup() {  # speedup DIR
   middle < rounds.txt
 }
 
+# What the machine itself gains from a second processor, for comparison: two
+# one-processor runs, one on each processor, started together against the
+# same two one after the other, in RUNS rounds of two runs each.
+together() {  # together DIR
+  local dir=$1 round one
+  one="$bin '$dir/*.inc' -R >/dev/null"
+  : > rounds.txt
+  for ((round = 0; round < runs; round++)); do
+    hyperfine -N -i -r 2 --output=pipe --export-csv round.csv \
+      -n row "bash -c \"taskset -c 0 $one; taskset -c 1 $one\"" \
+      -n once "bash -c \"taskset -c 0 $one & taskset -c 1 $one; wait\"" >/dev/null 2>&1
+    awk -F, 'NR > 1 { t[$1] = $4 } END { print t["row"] / t["once"] }' round.csv >> rounds.txt
+  done
+  middle < rounds.txt
+}
+
 printf 'shapes of %s MB each; %s processors (%s)\n' "$size" "$(nproc)" "$(uptime | sed 's/.*load/load/')"
-printf '| shape | files | swatcher | × grep | × rg | × floor | 1 processor × grep | 2 processors: faster than 1 |\n'
-printf '| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n'
+printf '| shape | files | swatcher | × grep | × rg | × floor | 1 processor × grep | 2 processors: faster than 1 | two 1-processor runs at once: faster than in a row |\n'
+printf '| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n'
 for shape in "${shapes[@]}"; do
   name=${shape%%:*}
   dir="$name-$size"
@@ -110,11 +128,11 @@ for shape in "${shapes[@]}"; do
   measure "$name.all.txt" "" "$dir"
   measure "$name.one.txt" "taskset -c 0" "$dir"
   all="$name.all.txt"
-  printf '| %s | %s | %.3f s | %.2f | %.2f | %.2f | %.2f | %.2f × |\n' "$name" \
+  printf '| %s | %s | %.3f s | %.2f | %.2f | %.2f | %.2f | %.2f × | %.2f × |\n' "$name" \
     "$(find "$dir" -type f | wc -l)" "$(time_of "$all" $swatcherTime)" \
     "$(ratio_of "$all" $swatcherTime $grepTime)" "$(ratio_of "$all" $swatcherTime $rgTime)" \
     "$(ratio_of "$all" $swatcherTime $floorTime)" \
-    "$(ratio_of "$name.one.txt" $swatcherTime $grepTime)" "$(speedup "$dir")"
+    "$(ratio_of "$name.one.txt" $swatcherTime $grepTime)" "$(speedup "$dir")" "$(together "$dir")"
 done
 hyperfine -N -i -w 2 -r "$runs" --output=pipe --export-csv scene.csv \
   -n grep "grep -r -c declare library-$size" \
