@@ -142,15 +142,23 @@ inline bool findAnyInBlock(const char* p, BlockMasks& masks) {
 }
 
 #if defined(SWATCHER_QUIET_BLOCKS_AVX2)
+// The marks have low halves of their own ('#' 3, '*' A, '/' F): a table
+// indexed by a byte's low half gives the one mark the byte can be, and the
+// byte is that mark when it equals it. Every other entry holds a value with
+// another low half, which no byte of that low half equals; a byte above 127
+// looks up 0, which it does not equal either.
+template <BlockBytes wanted>
+__attribute__((target("avx2"))) inline __m256i markTable256() {
+  constexpr char kHash = wanted == BlockBytes::kMarks ? '#' : 0x02;
+  return _mm256_setr_epi8(0x01, 0x00, 0x03, kHash, 0x05, 0x04, 0x07, 0x06, 0x09, 0x08, '*', 0x0A,
+                          0x0D, 0x0C, 0x0F, '/', 0x01, 0x00, 0x03, kHash, 0x05, 0x04, 0x07, 0x06,
+                          0x09, 0x08, '*', 0x0A, 0x0D, 0x0C, 0x0F, '/');
+}
+
 template <BlockBytes wanted>
 __attribute__((target("avx2"))) inline __m256i wantedHits256(__m256i bytes) {
-  if constexpr (wanted == BlockBytes::kMarks) {
-    return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('/')),
-                                           _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('*'))),
-                           _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('#')));
-  } else if constexpr (wanted == BlockBytes::kCommentMarks) {
-    return _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('/')),
-                           _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('*')));
+  if constexpr (wanted == BlockBytes::kMarks || wanted == BlockBytes::kCommentMarks) {
+    return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(markTable256<wanted>(), bytes), bytes);
   } else {
     return _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(32));
   }
