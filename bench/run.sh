@@ -85,34 +85,30 @@ grepTime=1 rgTime=2 floorTime=3 swatcherTime=4
 time_of() { awk -v c="$2" '{ print $c }' "$1" | middle; }       # time_of OUT COLUMN
 ratio_of() { awk -v a="$2" -v b="$3" '{ print $a / $b }' "$1" | middle; }  # ratio_of OUT A B
 
-# One processor against two, for swatcher alone, in RUNS rounds of two runs
-# each: the median over the rounds of the time on one over the time on two.
-speedup() {  # speedup DIR
-  local dir=$1 round
+# The median over RUNS rounds of two runs each of the time of command $1
+# over the time of command $2 in the same round.
+roundsRatio() {  # roundsRatio COMMAND_A COMMAND_B
+  local round
   : > rounds.txt
   for ((round = 0; round < runs; round++)); do
-    hyperfine -N -i -r 2 --output=pipe --export-csv round.csv \
-      -n one "taskset -c 0 $bin $dir/*.inc -R" \
-      -n two "taskset -c 0,1 $bin $dir/*.inc -R" >/dev/null 2>&1
-    awk -F, 'NR > 1 { t[$1] = $4 } END { print t["one"] / t["two"] }' round.csv >> rounds.txt
+    hyperfine -N -i -r 2 --output=pipe --export-csv round.csv -n a "$1" -n b "$2" >/dev/null 2>&1
+    awk -F, 'NR > 1 { t[$1] = $4 } END { print t["a"] / t["b"] }' round.csv >> rounds.txt
   done
   middle < rounds.txt
 }
 
+# One processor against two, for swatcher alone.
+speedup() {  # speedup DIR
+  roundsRatio "taskset -c 0 $bin $1/*.inc -R" "taskset -c 0,1 $bin $1/*.inc -R"
+}
+
 # What the machine itself gains from a second processor, for comparison: two
-# one-processor runs, one on each processor, started together against the
-# same two one after the other, in RUNS rounds of two runs each.
+# one-processor runs, one on each processor, the same two one after the other
+# against started together.
 together() {  # together DIR
-  local dir=$1 round one
-  one="$bin '$dir/*.inc' -R >/dev/null"
-  : > rounds.txt
-  for ((round = 0; round < runs; round++)); do
-    hyperfine -N -i -r 2 --output=pipe --export-csv round.csv \
-      -n row "bash -c \"taskset -c 0 $one; taskset -c 1 $one\"" \
-      -n once "bash -c \"taskset -c 0 $one & taskset -c 1 $one; wait\"" >/dev/null 2>&1
-    awk -F, 'NR > 1 { t[$1] = $4 } END { print t["row"] / t["once"] }' round.csv >> rounds.txt
-  done
-  middle < rounds.txt
+  local one="$bin '$1/*.inc' -R >/dev/null"
+  roundsRatio "bash -c \"taskset -c 0 $one; taskset -c 1 $one\"" \
+    "bash -c \"taskset -c 0 $one & taskset -c 1 $one; wait\""
 }
 
 printf 'shapes of %s MB each; %s processors (%s)\n' "$size" "$(nproc)" "$(uptime | sed 's/.*load/load/')"
